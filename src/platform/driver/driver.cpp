@@ -1,0 +1,619 @@
+#include "platform/driver/driver.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "platform/input/input.h"
+#include "platform/log.h"
+#include "platform/runtime.h"
+#include "platform/scene/registry.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/services/services.h"
+
+namespace cc {
+
+bool SplitScriptLine(const std::string& line, std::vector<std::string>& words) {
+    words.clear();
+    std::string cur;
+    bool inWord = false, quoted = false;
+    for (char ch : line) {
+        if (quoted) {
+            if (ch == '"') {
+                quoted = false;
+            } else {
+                cur += ch;
+            }
+            continue;
+        }
+        if (ch == '#' && !inWord) break;  // a comment runs to the end of the line
+        if (ch == '"') {
+            quoted = inWord = true;
+        } else if (ch == ' ' || ch == '\t' || ch == '\r') {
+            if (inWord) words.push_back(std::exchange(cur, {}));
+            inWord = false;
+        } else {
+            cur += ch;
+            inWord = true;
+        }
+    }
+    if (quoted) return false;
+    if (inWord) words.push_back(cur);
+    return true;
+}
+
+namespace {
+
+bool ParseNumber(const std::string& s, double& out) {
+    const char* b = s.data();
+    const char* e = s.data() + s.size();
+    auto r = std::from_chars(b, e, out);
+    return r.ec == std::errc() && r.ptr == e;
+}
+
+bool ParseLong(const std::string& s, long& out) {
+    const char* b = s.data();
+    const char* e = s.data() + s.size();
+    auto r = std::from_chars(b, e, out);
+    return r.ec == std::errc() && r.ptr == e;
+}
+
+std::string Join(const std::vector<std::string>& w, std::size_t from, std::size_t to) {
+    std::string s;
+    for (std::size_t i = from; i < to && i < w.size(); ++i) {
+        if (!s.empty()) s += ' ';
+        s += w[i];
+    }
+    return s;
+}
+
+bool NumbersOf(const Value& v, std::vector<double>& out) {
+    if (v.IsNumber()) {
+        out.push_back(v.AsNumber());
+        return true;
+    }
+    if (!v.IsArray()) return false;
+    for (const auto& x : v.AsArray())
+        if (!NumbersOf(x, out)) return false;
+    return true;
+}
+
+// Numbers compare as the game's floats: 0.1 in a script equals the float 0.1 the game holds.
+bool SameValue(const Value& a, const Value& b) {
+    if (a.IsNumber() && b.IsNumber())
+        return static_cast<float>(a.AsNumber()) == static_cast<float>(b.AsNumber());
+    if (a.IsArray() && b.IsArray()) {
+        if (a.AsArray().size() != b.AsArray().size()) return false;
+        for (std::size_t i = 0; i < a.AsArray().size(); ++i)
+            if (!SameValue(a.AsArray()[i], b.AsArray()[i])) return false;
+        return true;
+    }
+    if (a.IsObject() && b.IsObject()) {
+        if (a.AsObject().size() != b.AsObject().size()) return false;
+        for (const auto& [k, v] : a.AsObject()) {
+            const Value* w = b.Find(k);
+            if (!w || !SameValue(v, *w)) return false;
+        }
+        return true;
+    }
+    return a.ToJson() == b.ToJson();
+}
+
+Value Vec(Vec3 v) { return Value(Value::Array{Value(v.x), Value(v.y), Value(v.z)}); }
+Value Col(Color c) { return Value(Value::Array{Value(c.r), Value(c.g), Value(c.b), Value(c.a)}); }
+
+}  // namespace
+
+ScriptDriver::ScriptDriver(Runtime& runtime, DriverHooks hooks, std::ostream& out, std::ostream& err)
+    : rt_(runtime), hooks_(std::move(hooks)), out_(out), err_(err) {}
+
+int ScriptDriver::RunFile(const std::string& path) {
+    if (path == "-") return Run(std::cin, "stdin");
+    std::ifstream in(path);
+    if (!in) {
+        err_ << path << ": cannot be read\n";
+        return 2;
+    }
+    return Run(in, path);
+}
+
+int ScriptDriver::Run(std::istream& script, const std::string& name) {
+    std::string text;
+    line_ = 0;
+    std::vector<std::string> words;
+    while (!stopped_ && std::getline(script, text)) {
+        ++line_;
+        if (!SplitScriptLine(text, words)) {
+            err_ << name << ":" << line_ << ": unclosed quote\n";
+            return 2;
+        }
+        if (words.empty()) continue;
+        std::string error;
+        if (!Execute(words, error)) {
+            err_ << name << ":" << line_ << ": " << error << "\n";
+            out_.flush();
+            return 2;
+        }
+    }
+    out_.flush();
+    return failed_ ? 1 : 0;
+}
+
+bool ScriptDriver::Frames(long n) {
+    for (long i = 0; i < n && !stopped_; ++i) {
+        rt_.Step(kFrameTicks);
+        if (hooks_.afterFrame && !hooks_.afterFrame()) stopped_ = true;
+    }
+    return true;
+}
+
+Object* ScriptDriver::Resolve(const std::string& path, std::string& error) {
+    Object* o = rt_.world().FindPath(path);
+    if (!o) error = "no object '" + path + "'";
+    return o;
+}
+
+bool ScriptDriver::ScreenPoint(const Object& o, float& x, float& y, std::string& error) {
+    Vec3 centre = o.localToWorld().Apply(o.shape ? o.shape->center : Vec3{});
+    Vec2 px = WorldToScreen(centre);
+    if (!std::isfinite(px.x) || !std::isfinite(px.y)) {
+        error = "'" + o.Path() + "' has no position on screen";
+        return false;
+    }
+    x = px.x;
+    y = px.y;
+    return true;
+}
+
+bool ScriptDriver::Load(const std::string& what, std::string& error) {
+    SceneManager& sm = rt_.scenes();
+    int before = sm.loadCount();
+    long index = 0;
+    bool ok;
+    if (what.size() > 5 && what.substr(what.size() - 5) == ".json")
+        ok = sm.LoadSceneFile(what[0] == '/' ? what : rt_.config().root + "/" + what);
+    else if (ParseLong(what, index))
+        ok = sm.LoadScene(static_cast<int>(index));
+    else
+        ok = sm.LoadScene(what);
+    if (!ok) {
+        error = "cannot load '" + what + "': not in the build list or no such file";
+        return false;
+    }
+    Frames(1);  // the change happens at the end of this frame
+    if (sm.loadCount() == before || !sm.lastErrors().empty()) {
+        error = "loading '" + what + "' failed";
+        for (const auto& e : sm.lastErrors()) error += "\n  " + e;
+        return false;
+    }
+    Frames(1);  // the new scene's components start
+    return true;
+}
+
+bool ScriptDriver::Tap(const std::string& path, std::string& error) {
+    Object* o = Resolve(path, error);
+    if (!o) return false;
+    float x, y;
+    if (!ScreenPoint(*o, x, y, error)) return false;
+    rt_.input().QueueDown({x, y});
+    Frames(1);
+    rt_.input().QueueUp();
+    Frames(1);
+    return true;
+}
+
+bool ScriptDriver::Drag(const std::vector<std::string>& w, std::string& error) {
+    // drag PATH to PATH|X,Y [over S]
+    if (w.size() != 4 && w.size() != 6) {
+        error = "usage: drag PATH to PATH|X,Y [over S]";
+        return false;
+    }
+    if (w[2] != "to" || (w.size() == 6 && w[4] != "over")) {
+        error = "usage: drag PATH to PATH|X,Y [over S]";
+        return false;
+    }
+    Object* from = Resolve(w[1], error);
+    if (!from) return false;
+    float x0, y0, x1, y1;
+    if (!ScreenPoint(*from, x0, y0, error)) return false;
+    auto comma = w[3].find(',');
+    double tx, ty;
+    if (comma != std::string::npos && ParseNumber(w[3].substr(0, comma), tx) &&
+        ParseNumber(w[3].substr(comma + 1), ty)) {
+        x1 = static_cast<float>(tx);
+        y1 = static_cast<float>(ty);
+    } else {
+        Object* to = Resolve(w[3], error);
+        if (!to || !ScreenPoint(*to, x1, y1, error)) return false;
+    }
+    double over = 0.5;
+    if (w.size() == 6 && (!ParseNumber(w[5], over) || over < 0 || over > 600)) {
+        error = "'over' takes seconds from 0 to 600";
+        return false;
+    }
+    long steps = std::max(1L, std::lround(over * 60.0));
+    rt_.input().QueueDown({x0, y0});
+    Frames(1);
+    for (long i = 1; i <= steps; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(steps);
+        rt_.input().QueueMove({Lerp(x0, x1, t), Lerp(y0, y1, t)});
+        Frames(1);
+    }
+    rt_.input().QueueUp();
+    Frames(1);
+    return true;
+}
+
+bool ScriptDriver::Call(const std::vector<std::string>& w, std::string& error) {
+    if (w.size() != 3 && w.size() != 4) {
+        error = "usage: call PATH COMPONENT.OPERATION [INT]";
+        return false;
+    }
+    auto dot = w[2].find('.');
+    if (dot == std::string::npos) {
+        error = "usage: call PATH COMPONENT.OPERATION [INT]";
+        return false;
+    }
+    std::string type = w[2].substr(0, dot), op = w[2].substr(dot + 1);
+    const ComponentType* info = Registry::Global().Find(type);
+    if (!info) {
+        error = "unknown component '" + type + "'";
+        return false;
+    }
+    const OperationInfo* opInfo = info->Operation(op);
+    if (!opInfo) {
+        error = type + " has no operation '" + op + "'";
+        return false;
+    }
+    long arg = 0;
+    if (w.size() == 4 && !ParseLong(w[3], arg)) {
+        error = "the argument must be an integer";
+        return false;
+    }
+    if (opInfo->takesInt != (w.size() == 4)) {
+        error = type + "." + op + (opInfo->takesInt ? " takes an integer" : " takes no argument");
+        return false;
+    }
+    Component* target = nullptr;
+    if (w[1] == "*") {
+        rt_.world().ForEach([&](Object& o) {
+            if (!target) target = Registry::Global().FindOn(o, type);
+        });
+        if (!target) {
+            error = "no object carries " + type;
+            return false;
+        }
+    } else {
+        Object* o = Resolve(w[1], error);
+        if (!o) return false;
+        target = Registry::Global().FindOn(*o, type);
+        if (!target) {
+            error = "'" + w[1] + "' has no component " + type;
+            return false;
+        }
+    }
+    opInfo->call(*target, static_cast<int>(arg));
+    return true;
+}
+
+Value ScriptDriver::ObjectValue(const Object& o) {
+    Value::Object v;
+    v["name"] = Value(o.name);
+    v["tag"] = Value(o.tag);
+    v["active"] = Value(o.activeSelf());
+    v["activeInHierarchy"] = Value(o.activeInHierarchy());
+    v["position"] = Vec(o.localPosition());
+    v["worldPosition"] = Vec(o.worldPosition());
+    v["scale"] = Vec(o.localScale());
+    v["rotation"] = Vec(o.localRotation());
+    Value color = Value();
+    if (o.sprite) color = Col(o.sprite->color);
+    else if (o.image) color = Col(o.image->color);
+    else if (o.text) color = Col(o.text->color);
+    v["color"] = color;
+    v["order"] = o.sprite ? Value(o.sprite->sortingOrder) : (o.canvas ? Value(o.canvas->sortingOrder) : Value());
+    v["fill"] = o.image ? Value(o.image->fillAmount) : Value();
+    v["text"] = o.text ? Value(o.text->text) : Value();
+    v["sprite"] = o.sprite ? Value(o.sprite->resource) : (o.image ? Value(o.image->resource) : Value());
+    v["interactable"] = o.button ? Value(o.button->interactable && o.button->enabled) : Value();
+    v["shapeEnabled"] = o.shape ? Value(o.shape->enabled) : Value(false);
+    v["playing"] = o.sound ? Value(o.sound->playing) : (o.particles ? Value(o.particles->playing) : Value());
+    Value::Array comps;
+    for (const auto& c : o.components()) {
+        if (!o.FindComponent(c->id().uid)) continue;
+        const ComponentType* t = Registry::Global().TypeOf(*c);
+        comps.push_back(Value(t ? t->name : std::string("?")));
+    }
+    v["components"] = Value(std::move(comps));
+    Value::Array kids;
+    for (ObjectId k : o.children())
+        if (Object* child = rt_.world().Get(k)) kids.push_back(Value(child->name));
+    v["children"] = Value(std::move(kids));
+    return Value(std::move(v));
+}
+
+bool ScriptDriver::Evaluate(const std::vector<std::string>& w, Value& out, std::string& error) {
+    if (w.empty()) {
+        error = "nothing to print";
+        return false;
+    }
+    const std::string& kind = w[0];
+    auto needArg = [&]() {
+        if (w.size() == 2) return true;
+        error = kind + " takes one argument";
+        return false;
+    };
+    if (kind == "key") {
+        if (!needArg()) return false;
+        out = rt_.services().keys->Read(w[1]);
+        return true;
+    }
+    if (kind == "gm") {
+        if (!needArg()) return false;
+        std::optional<Value> v = hooks_.gameField ? hooks_.gameField(w[1]) : std::nullopt;
+        if (!v) {
+            error = "the game state has no field '" + w[1] + "'";
+            return false;
+        }
+        out = *v;
+        return true;
+    }
+    if (kind == "field") {
+        if (!needArg()) return false;
+        auto dot = w[1].find('.');
+        std::string type = w[1].substr(0, dot);
+        std::string field = dot == std::string::npos ? "" : w[1].substr(dot + 1);
+        const ComponentType* info = Registry::Global().Find(type);
+        const FieldInfo* f = info ? info->Field(field) : nullptr;
+        if (!f) {
+            error = "no registered field '" + w[1] + "'";
+            return false;
+        }
+        Component* found = nullptr;
+        rt_.world().ForEach([&](Object& o) {
+            if (!found) found = Registry::Global().FindOn(o, type);
+        });
+        if (!found) {
+            error = "no object in the scene carries " + type;
+            return false;
+        }
+        out = f->write(*found);
+        return true;
+    }
+    if (kind == "obj") {
+        if (!needArg()) return false;
+        static const char* kProps[] = {"active", "activeInHierarchy", "position", "worldPosition", "scale",
+                                       "rotation", "color", "order", "fill", "text", "sprite", "interactable",
+                                       "shapeEnabled", "components", "children", "playing", "tag", "name"};
+        std::string path = w[1], prop;
+        auto dot = path.rfind('.');
+        if (dot != std::string::npos)
+            for (const char* p : kProps)
+                if (path.substr(dot + 1) == p) {
+                    prop = p;
+                    path = path.substr(0, dot);
+                }
+        Object* o = Resolve(path, error);
+        if (!o) return false;
+        Value all = ObjectValue(*o);
+        out = prop.empty() ? all : *all.Find(prop);
+        return true;
+    }
+    if (w.size() != 1) {
+        error = kind + " takes no argument";
+        return false;
+    }
+    if (kind == "scene") {
+        out = Value(Value::Object{{"name", Value(rt_.scenes().currentName())},
+                                  {"index", Value(rt_.scenes().currentIndex())}});
+        return true;
+    }
+    if (kind == "ads") {
+        out = rt_.services().AdLog();
+        return true;
+    }
+    if (kind == "vibrations") {
+        out = rt_.services().VibrationLog();
+        return true;
+    }
+    if (kind == "log") {
+        Value::Array lines;
+        for (auto& l : TakeLogLines()) lines.push_back(Value(std::move(l)));
+        out = Value(std::move(lines));
+        return true;
+    }
+    if (kind == "timescale") {
+        out = Value(rt_.clock().timeScale());
+        return true;
+    }
+    error = "cannot print '" + kind + "' (key, gm, field, scene, obj, ads, vibrations, log, timescale)";
+    return false;
+}
+
+bool ScriptDriver::Expect(const std::vector<std::string>& w, std::string& error) {
+    // expect WHAT OP VALUE: WHAT is one word, or two for key, gm, field and obj.
+    static const char* kOps[] = {"==", "!=", "<", "<=", ">", ">=", "~="};
+    std::size_t opAt = 0;
+    for (std::size_t i = 1; i < w.size() && !opAt; ++i)
+        for (const char* op : kOps)
+            if (w[i] == op) opAt = i;
+    if (!opAt || opAt + 1 >= w.size()) {
+        error = "usage: expect WHAT OP VALUE with OP one of == != < <= > >= ~=";
+        return false;
+    }
+    std::vector<std::string> what(w.begin() + 1, w.begin() + static_cast<long>(opAt));
+    Value got;
+    if (!Evaluate(what, got, error)) return false;
+    std::string wantText = Join(w, opAt + 1, w.size());
+    Value want;
+    std::string parseError;
+    if (!Value::FromJson(wantText, want, parseError)) want = Value(wantText);  // a bare word is a string
+    const std::string& op = w[opAt];
+    bool ok = false;
+    if (op == "==" || op == "!=") {
+        ok = SameValue(got, want) == (op == "==");
+    } else {
+        std::vector<double> a, b;
+        if (!NumbersOf(got, a) || !NumbersOf(want, b) || a.size() != b.size() || a.empty()) {
+            ok = false;
+        } else if (op == "~=") {
+            ok = true;
+            for (std::size_t i = 0; i < a.size(); ++i) ok = ok && std::fabs(a[i] - b[i]) <= 0.001;
+        } else if (a.size() != 1) {
+            error = op + " compares single numbers";
+            return false;
+        } else {
+            float x = static_cast<float>(a[0]), y = static_cast<float>(b[0]);
+            ok = op == "<" ? x < y : op == "<=" ? x <= y : op == ">" ? x > y : x >= y;
+        }
+    }
+    if (ok) {
+        out_ << "ok\n";
+    } else {
+        failed_ = true;
+        out_ << "FAIL line " << line_ << ": " << Join(what, 0, what.size()) << " is " << got.ToJson() << ", want "
+             << op << " " << want.ToJson() << "\n";
+    }
+    return true;
+}
+
+Value ScriptDriver::Dump() {
+    Value::Array objects;
+    rt_.world().ForEach([&](Object& o) {
+        Value obj = ObjectValue(o);
+        Value::Object fields = obj.AsObject();
+        fields["path"] = Value(o.Path());
+        Value::Object comps;
+        for (const auto& c : o.components()) {
+            const ComponentType* t = Registry::Global().TypeOf(*c);
+            if (!t || !o.FindComponent(c->id().uid)) continue;
+            Value::Object f;
+            f["enabled"] = Value(c->enabled());
+            for (const FieldInfo& fi : t->fields) f[fi.name] = fi.write(*c);
+            comps[t->name] = Value(std::move(f));
+        }
+        fields["fields"] = Value(std::move(comps));
+        objects.push_back(Value(std::move(fields)));
+    });
+    return Value(Value::Object{{"scene", Value(Value::Object{{"name", Value(rt_.scenes().currentName())},
+                                                             {"index", Value(rt_.scenes().currentIndex())}})},
+                               {"objects", Value(std::move(objects))},
+                               {"keys", rt_.services().keys->DumpAll()},
+                               {"ads", rt_.services().AdLog()},
+                               {"timescale", Value(rt_.clock().timeScale())}});
+}
+
+bool ScriptDriver::Execute(const std::vector<std::string>& w, std::string& error) {
+    const std::string& cmd = w[0];
+    auto arity = [&](std::size_t n, const char* usage) {
+        if (w.size() == n) return true;
+        error = std::string("usage: ") + usage;
+        return false;
+    };
+    if (cmd == "load") return arity(2, "load NAME|INDEX|FILE.json") && Load(w[1], error);
+    if (cmd == "wait") {
+        double s;
+        if (!arity(2, "wait SECONDS")) return false;
+        if (!ParseNumber(w[1], s) || s < 0 || s > 3600) {
+            error = "wait takes seconds from 0 to 3600";
+            return false;
+        }
+        return Frames(std::lround(s * 60.0));
+    }
+    if (cmd == "frames") {
+        long n;
+        if (!arity(2, "frames N")) return false;
+        if (!ParseLong(w[1], n) || n < 0 || n > 216000) {
+            error = "frames takes a count from 0 to 216000";
+            return false;
+        }
+        return Frames(n);
+    }
+    if (cmd == "tap") return arity(2, "tap PATH") && Tap(w[1], error);
+    if (cmd == "drag") return Drag(w, error);
+    if (cmd == "down" || cmd == "move") {
+        double x, y;
+        if (!arity(3, "down X Y | move X Y")) return false;
+        if (!ParseNumber(w[1], x) || !ParseNumber(w[2], y)) {
+            error = "X and Y are reference pixels";
+            return false;
+        }
+        Vec2 p{static_cast<float>(x), static_cast<float>(y)};
+        if (cmd == "down") rt_.input().QueueDown(p);
+        else rt_.input().QueueMove(p);
+        return Frames(1);
+    }
+    if (cmd == "up") {
+        if (!arity(1, "up")) return false;
+        rt_.input().QueueUp();
+        return Frames(1);
+    }
+    if (cmd == "key") {
+        if (!arity(2, "key back") || w[1] != "back") {
+            error = "usage: key back";
+            return false;
+        }
+        rt_.input().QueueBack();
+        return Frames(1);
+    }
+    if (cmd == "call") return Call(w, error);
+    if (cmd == "store") {
+        if (w.size() != 4 || w[1] != "set") {
+            error = "usage: store set KEY VALUE";
+            return false;
+        }
+        long i;
+        double d;
+        if (ParseLong(w[3], i)) {
+            rt_.services().keys->SetInt(w[2], static_cast<int>(i));
+        } else if (w[3].find('.') != std::string::npos && ParseNumber(w[3], d)) {
+            rt_.services().keys->SetFloat(w[2], static_cast<float>(d));
+        } else {
+            error = "store set takes an integer or a number with a decimal point";
+            return false;
+        }
+        return true;
+    }
+    if (cmd == "ads") {
+        if (w.size() == 2 && (w[1] == "finish" || w[1] == "close")) {
+            if (!rt_.services().AdsCommand(w[1], "", error)) return false;
+            return true;
+        }
+        if (w.size() == 3 && (w[1] == "interstitial" || w[1] == "rewarded" || w[1] == "banner") &&
+            (w[2] == "ready" || w[2] == "empty"))
+            return rt_.services().AdsCommand(w[1], w[2], error);
+        error = "usage: ads interstitial|rewarded|banner ready|empty, ads finish, ads close";
+        return false;
+    }
+    if (cmd == "print") {
+        Value v;
+        if (!Evaluate(std::vector<std::string>(w.begin() + 1, w.end()), v, error)) return false;
+        out_ << v.ToJson() << "\n";
+        return true;
+    }
+    if (cmd == "expect") return Expect(w, error);
+    if (cmd == "screenshot") {
+        if (!arity(2, "screenshot FILE")) return false;
+        if (!hooks_.screenshot) {
+            error = "screenshot: this build has no renderer for screenshots";
+            return false;
+        }
+        return hooks_.screenshot(w[1], error);
+    }
+    if (cmd == "dump") {
+        if (!arity(2, "dump FILE")) return false;
+        std::ofstream f(w[1]);
+        if (!f) {
+            error = "dump: cannot write '" + w[1] + "'";
+            return false;
+        }
+        f << Dump().ToJson() << "\n";
+        return true;
+    }
+    error = "unknown command '" + cmd + "'";
+    return false;
+}
+
+}  // namespace cc

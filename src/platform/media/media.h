@@ -1,0 +1,70 @@
+#pragma once
+// Headless models of sound playback and particle effects. The desktop front end plays and draws what
+// these say; in headless mode they only keep time, so scripts can ask what is playing.
+#include <string>
+#include <vector>
+
+#include "platform/scene/handle.h"
+#include "platform/time/clock.h"
+
+namespace cc {
+
+class Object;
+class World;
+
+class Audio {
+public:
+    Audio(World& world, const Clock& clock) : world_(world), clock_(clock) {}
+    /// Global listener volume 0..1; 0 silences everything.
+    float listenerVolume = 1.0f;
+
+    /// Starts the object's sound source unless it is already playing.
+    void Play(Object& o);
+    /// Starts it again from the beginning.
+    void PlayFromStart(Object& o);
+    void Stop(Object& o);
+    bool IsPlaying(const Object& o) const;
+    /// Plays a clip once, not tied to an object (interface sounds).
+    void PlayOneShot(const std::string& clip, float volume = 1.0f);
+
+    /// Ends sounds whose clip is over. Real time: sounds do not stop when the game pauses.
+    void Update();
+    /// Clip lengths come from the sound manifest; unknown clips last one second.
+    void SetClipLength(const std::string& clip, double seconds);
+    double ClipLength(const std::string& clip) const;
+
+    /// What started since the last call, for the front end to mix (clip, volume after listener volume).
+    struct Started {
+        std::string clip;
+        float volume;
+        bool loop;
+        std::uint32_t objectIndex;
+    };
+    std::vector<Started> TakeStarted();
+    std::vector<std::uint32_t> TakeStopped();
+
+private:
+    World& world_;
+    const Clock& clock_;
+    std::vector<std::pair<std::string, double>> lengths_;
+    std::vector<Started> started_;
+    std::vector<std::uint32_t> stopped_;
+    std::vector<ObjectId> playing_;
+};
+
+class Particles {
+public:
+    Particles(World& world, const Clock& clock) : world_(world), clock_(clock) {}
+    void Play(Object& o);
+    void Stop(Object& o);
+    bool IsPlaying(const Object& o) const;
+    /// Advances bursts in game time; one-shot bursts end after their duration.
+    void Update();
+
+private:
+    World& world_;
+    const Clock& clock_;
+    std::vector<ObjectId> playing_;
+};
+
+}  // namespace cc

@@ -1,0 +1,95 @@
+#include "platform/runtime.h"
+
+#include "platform/input/input.h"
+#include "platform/log.h"
+#include "platform/media/media.h"
+#include "platform/motion/motion.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/services/services.h"
+
+namespace cc {
+namespace {
+Runtime* g_runtime = nullptr;
+}
+
+Runtime::Runtime(RuntimeConfig config)
+    : config_(std::move(config)), scheduler_(world_, clock_), random_(config_.seed) {
+    g_runtime = this;
+    input_ = std::make_unique<Input>(world_);
+    physics_ = std::make_unique<Physics>(world_);
+    motion_ = std::make_unique<Motion>(world_, clock_, random_);
+    scenes_ = std::make_unique<SceneManager>(*this, config_.root + "/scenes");
+    audio_ = std::make_unique<Audio>(world_, clock_);
+    particles_ = std::make_unique<Particles>(world_, clock_);
+    services_ = MakeHeadlessServices(config_.dataDir);
+    // A removed component takes its delayed calls and sequences with it; a deactivated object stops its
+    // sequences (its delayed calls still come, as they would for a disabled component).
+    world_.onComponentRemoved = [this](ComponentId id) { scheduler_.Forget(id); };
+    world_.onDeactivated = [this](Object& o) { scheduler_.StopAllOf(o.id()); };
+}
+
+Runtime::~Runtime() {
+    // Objects go first, while the systems their callbacks reach are still there.
+    world_.onComponentRemoved = nullptr;
+    world_.onDeactivated = nullptr;
+    if (g_runtime == this) g_runtime = nullptr;
+}
+
+Runtime* Runtime::Current() { return g_runtime; }
+
+void Runtime::SetServices(std::unique_ptr<Services> s) {
+    if (s) services_ = std::move(s);
+}
+
+void Runtime::Step(Ticks realTicks) {
+    clock_.Advance(realTicks);
+    // 1. components added or enabled since the last frame start
+    world_.StartPending();
+    // 2. fixed steps of scaled game time
+    fixedCarry_ += clock_.gameDelta();
+    while (fixedCarry_ >= kFixedStepTicks) {
+        fixedCarry_ -= kFixedStepTicks;
+        physics_->FixedStep(kFixedStepTicks);
+    }
+    // 3. input
+    input_->Process();
+    // 4. per-frame updates
+    world_.UpdateAll();
+    // 5. delayed calls and timed sequences
+    scheduler_.Run();
+    // 6. tweens, path tweens, animation players
+    motion_->Advance();
+    audio_->Update();
+    particles_->Update();
+    services_->Update(Seconds::FromTicks(clock_.realDelta()));
+    // 7. removals, then a requested scene change
+    world_.FlushRemovals();
+    scenes_->EndOfFrame();
+    world_.FlushRemovals();
+}
+
+// Component conveniences that reach the runtime --------------------------------------------------------
+
+void Component::Invoke(std::string_view op, float delay, TimeKind kind) {
+    if (Runtime* rt = Runtime::Current()) rt->scheduler().Invoke(id(), std::string(op), Seconds(delay), kind);
+}
+
+void Component::CancelInvoke(std::string_view op) {
+    if (Runtime* rt = Runtime::Current()) rt->scheduler().CancelInvoke(id(), op);
+}
+
+bool Component::IsInvoking(std::string_view op) const {
+    Runtime* rt = Runtime::Current();
+    return rt && rt->scheduler().IsInvoking(id(), op);
+}
+
+void Component::StartSequence(Sequence seq) {
+    if (Runtime* rt = Runtime::Current()) rt->scheduler().Start(id(), std::move(seq));
+}
+
+void Component::StopAllSequences() {
+    if (Runtime* rt = Runtime::Current()) rt->scheduler().StopAll(id());
+}
+
+}  // namespace cc

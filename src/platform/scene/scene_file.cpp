@@ -1,0 +1,649 @@
+#include "platform/scene/scene_file.h"
+
+#include <cmath>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "platform/input/input.h"
+#include "platform/scene/registry.h"
+
+namespace cc {
+
+bool ReadJsonFile(const std::string& path, Value& out, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string parseError;
+    if (!Value::FromJson(ss.str(), out, parseError)) {
+        error = path + ": " + parseError;
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+const std::set<std::string, std::less<>> kObjectKeys = {
+    "name",   "tag",    "layer", "active", "template", "position", "scale",     "rotation",   "size",
+    "sprite", "image",  "text",  "button", "canvas",   "mask",     "shape",     "body",       "sound",
+    "particles", "scroll", "components", "children", "repeat", "comment"};
+
+class Loader : public FieldContext {
+public:
+    Loader(World& world, std::string file, const SceneLoadOptions& options)
+        : world_(world), file_(std::move(file)), options_(options) {}
+
+    SceneLoadResult Run(const Value& doc) {
+        SceneLoadResult result;
+        if (!doc.IsObject()) {
+            Fail("", "", "a scene file is a JSON object with \"objects\"");
+            return Finish(result);
+        }
+        for (const auto& [key, v] : doc.AsObject())
+            if (key != "name" && key != "objects" && key != "templates" && key != "comment")
+                Fail("", key, "unknown key at the top of a scene file");
+        if (const Value* t = doc.Find("templates")) {
+            if (!t->IsObject())
+                Fail("", "templates", "expected an object of name: object");
+            else
+                templates_ = &t->AsObject();
+        }
+        const Value* objects = doc.Find("objects");
+        if (!objects || !objects->IsArray()) {
+            Fail("", "objects", "expected a list of objects");
+            return Finish(result);
+        }
+        world_.deferActivation = true;
+        for (const Value& o : objects->AsArray()) Build(o, {}, "", 0);
+        if (templates_ && !templates_->empty()) {
+            Object& holder = world_.Create(std::string(kTemplatesRoot));
+            holder.SetActive(false);
+            templatesRoot_ = holder.id();
+            created_.push_back(holder.id());
+            for (const auto& [name, t] : *templates_) {
+                Value named = WithName(t, name);
+                Build(named, holder.id(), std::string(kTemplatesRoot), 0);
+            }
+        }
+        // Pass 2: fields and bindings, now that every object they may name exists.
+        for (auto& f : fields_) {
+            error.clear();
+            Component* c = world_.FindComponent(f.component);
+            if (!c) continue;
+            if (!f.info->read(*c, f.value, *this)) Fail(f.objectPath, f.type + "." + f.info->name, error);
+        }
+        for (auto& b : bindings_) ResolveBinding(b);
+        for (auto& s : scrolls_) {
+            Object* o = world_.Get(s.object);
+            if (!o || !o->scroll) continue;
+            ObjectId content = Resolve(o->scroll->contentPath);
+            if (!content) Fail(s.path, "scroll.content", "no object at path '" + o->scroll->contentPath + "'");
+            o->scroll->content = content;
+        }
+        world_.deferActivation = false;
+        return Finish(result);
+    }
+
+    ObjectId Resolve(std::string_view path) override {
+        if (path.empty()) return {};
+        if (path.front() == '@') {
+            Object* holder = world_.Get(templatesRoot_);
+            return holder ? holder->FindChild(path.substr(1)) : ObjectId{};
+        }
+        Object* o = world_.FindPath(path);
+        return o ? o->id() : ObjectId{};
+    }
+
+private:
+    struct PendingField {
+        ComponentId component;
+        const FieldInfo* info;
+        Value value;
+        std::string objectPath;
+        std::string type;
+    };
+    struct PendingBinding {
+        ObjectId owner;
+        std::size_t index;
+        std::string objectPath;
+        std::string field;
+    };
+    struct PendingScroll {
+        ObjectId object;
+        std::string path;
+    };
+
+    static Value WithName(const Value& v, const std::string& name) {
+        if (!v.IsObject()) return v;
+        Value::Object o = v.AsObject();
+        if (!o.count("name")) o["name"] = Value(name);
+        return Value(std::move(o));
+    }
+
+    void Fail(const std::string& objectPath, const std::string& field, const std::string& message) {
+        std::string line = file_;
+        if (!objectPath.empty()) line += ": object '" + objectPath + "'";
+        if (!field.empty()) line += ": field '" + field + "'";
+        line += ": " + message;
+        errors_.push_back(std::move(line));
+    }
+
+    SceneLoadResult Finish(SceneLoadResult& result) {
+        world_.deferActivation = false;
+        result.errors = errors_;
+        result.ok = errors_.empty();
+        if (!result.ok) {
+            for (ObjectId id : created_) world_.Destroy(id);
+            world_.FlushRemovals();
+            return result;
+        }
+        result.roots = created_;
+        for (ObjectId id : created_)
+            if (Object* o = world_.Get(id)) world_.Activate(*o);
+        return result;
+    }
+
+    // Template inheritance: the template's keys, overlaid by the object's own. Components of a type the
+    // template has already get their fields merged; children are appended.
+    Value Expand(const Value& v, const std::string& path, int depth) {
+        const Value* t = v.Find("template");
+        if (!t) return v;
+        if (!t->IsString() || !templates_ || !templates_->count(t->AsString())) {
+            Fail(path, "template", "no template named " + (t->IsString() ? "'" + t->AsString() + "'" : "here"));
+            return v;
+        }
+        if (depth > 8) {
+            Fail(path, "template", "templates nest too deep (a template that uses itself?)");
+            return v;
+        }
+        Value base = Expand(templates_->at(t->AsString()), path, depth + 1);
+        Value::Object merged = base.IsObject() ? base.AsObject() : Value::Object{};
+        for (const auto& [k, val] : v.AsObject()) {
+            if (k == "template") continue;
+            if (k == "children" && merged.count(k) && merged[k].IsArray() && val.IsArray()) {
+                Value::Array kids = merged[k].AsArray();
+                for (const auto& c : val.AsArray()) kids.push_back(c);
+                merged[k] = Value(std::move(kids));
+            } else if (k == "components" && merged.count(k) && merged[k].IsArray() && val.IsArray()) {
+                Value::Array comps = merged[k].AsArray();
+                for (const auto& c : val.AsArray()) {
+                    const Value* type = c.Find("type");
+                    bool done = false;
+                    for (auto& existing : comps) {
+                        const Value* et = existing.Find("type");
+                        if (type && et && type->IsString() && et->IsString() && type->AsString() == et->AsString() &&
+                            existing.IsObject() && c.IsObject()) {
+                            Value::Object fields = existing.AsObject();
+                            for (const auto& [fk, fv] : c.AsObject()) fields[fk] = fv;
+                            existing = Value(std::move(fields));
+                            done = true;
+                            break;
+                        }
+                    }
+                    if (!done) comps.push_back(c);
+                }
+                merged[k] = Value(std::move(comps));
+            } else {
+                merged[k] = val;
+            }
+        }
+        return Value(std::move(merged));
+    }
+
+    void Build(const Value& raw, ObjectId parent, const std::string& parentPath, int depth) {
+        if (depth > 64) {
+            Fail(parentPath, "children", "objects nest deeper than 64 levels");
+            return;
+        }
+        if (!raw.IsObject()) {
+            Fail(parentPath, "children", std::string("expected an object, found ") + raw.KindName());
+            return;
+        }
+        std::string name = "?";
+        if (const Value* n = raw.Find("name"); n && n->IsString()) name = n->AsString();
+        std::string here = parentPath.empty() ? name : parentPath + "/" + name;
+        Value v = Expand(raw, here, 0);
+        const Value* rep = v.Find("repeat");
+        if (!rep) {
+            BuildOne(v, parent, parentPath, depth, name, {});
+            return;
+        }
+        // Repetition: n copies along a row, a grid or a path, named with a counter ("Spot{i}").
+        auto num = [&](const char* key, double def) {
+            const Value* x = rep->Find(key);
+            return x && x->IsNumber() ? x->AsNumber() : def;
+        };
+        const Value* count = rep->Find("count");
+        if (!rep->IsObject() || !count || !count->IsInteger() || count->AsNumber() < 0 || count->AsNumber() > 10000) {
+            Fail(here, "repeat", "expected {\"count\": n (0..10000), \"step\": [dx, dy]} or with \"path\"");
+            return;
+        }
+        int n = static_cast<int>(count->AsNumber());
+        int start = static_cast<int>(num("start", 1));
+        int columns = static_cast<int>(num("columns", 0));
+        Vec3 step, rowStep;
+        FieldContext& ctx = *this;
+        if (const Value* s = rep->Find("step"); s && !FieldCodec<Vec3>::Read(step, *s, ctx))
+            Fail(here, "repeat.step", error);
+        if (const Value* s = rep->Find("rowStep"); s && !FieldCodec<Vec3>::Read(rowStep, *s, ctx))
+            Fail(here, "repeat.rowStep", error);
+        std::vector<Vec3> pathPoints;
+        if (const Value* p = rep->Find("path"); p && !FieldCodec<std::vector<Vec3>>::Read(pathPoints, *p, ctx))
+            Fail(here, "repeat.path", error);
+        Vec3 base;
+        if (const Value* p = v.Find("position")) FieldCodec<Vec3>::Read(base, *p, ctx);
+        for (int k = 0; k < n; ++k) {
+            Vec3 at;
+            if (pathPoints.size() >= 2) {
+                at = PointAlong(pathPoints, n > 1 ? static_cast<float>(k) / static_cast<float>(n - 1) : 0.0f);
+            } else if (columns > 0) {
+                at = base + step * static_cast<float>(k % columns) + rowStep * static_cast<float>(k / columns);
+            } else {
+                at = base + step * static_cast<float>(k);
+            }
+            std::string copyName = name;
+            std::string counter = std::to_string(start + k);
+            if (auto pos = copyName.find("{i}"); pos != std::string::npos)
+                copyName.replace(pos, 3, counter);
+            else
+                copyName += counter;
+            BuildOne(v, parent, parentPath, depth, copyName, at);
+        }
+    }
+
+    static Vec3 PointAlong(const std::vector<Vec3>& pts, float t) {
+        float total = 0;
+        for (std::size_t i = 1; i < pts.size(); ++i) total += Length(pts[i] - pts[i - 1]);
+        float want = total * t;
+        for (std::size_t i = 1; i < pts.size(); ++i) {
+            float seg = Length(pts[i] - pts[i - 1]);
+            if (want <= seg || i + 1 == pts.size()) return Lerp(pts[i - 1], pts[i], seg > 0 ? std::min(1.0f, want / seg) : 0);
+            want -= seg;
+        }
+        return pts.back();
+    }
+
+    template <class T>
+    bool Read(const Value& parentObj, const char* key, T& out, const std::string& path, const std::string& part) {
+        const Value* x = parentObj.Find(key);
+        if (!x) return false;
+        error.clear();
+        if (!FieldCodec<T>::Read(out, *x, *this)) {
+            Fail(path, part.empty() ? key : part + "." + key, error);
+            return false;
+        }
+        return true;
+    }
+
+    void CheckKeys(const Value& v, std::initializer_list<const char*> keys, const std::string& path,
+                   const std::string& part) {
+        if (!v.IsObject()) {
+            Fail(path, part, std::string("expected an object, found ") + v.KindName());
+            return;
+        }
+        for (const auto& [k, x] : v.AsObject()) {
+            bool known = k == "comment";
+            for (const char* want : keys) known = known || k == want;
+            if (!known) Fail(path, part + "." + k, "unknown key");
+        }
+    }
+
+    void CheckResource(std::string_view kind, const std::string& name, const std::string& path,
+                       const std::string& field) {
+        if (name.empty() || !options_.resourceKnown) return;
+        if (!options_.resourceKnown(kind, name)) Fail(path, field, std::string(kind) + " '" + name + "' is not in the manifest");
+    }
+
+    void BuildOne(const Value& v, ObjectId parent, const std::string& parentPath, int depth, const std::string& name,
+                  std::optional<Vec3> positionOverride) {
+        std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+        for (const auto& [k, x] : v.AsObject())
+            if (!kObjectKeys.count(k)) Fail(path, k, "unknown key on an object");
+        if (const Value* n = v.Find("name"); !n || !n->IsString() || n->AsString().empty())
+            Fail(path, "name", "every object needs a non-empty name");
+
+        Object& o = world_.Create(name, parent);
+        ObjectId id = o.id();
+        if (!parent) created_.push_back(id);
+        Read(v, "tag", o.tag, path, "");
+        Read(v, "layer", o.layer, path, "");
+        Read(v, "size", o.size, path, "");
+        Vec3 p;
+        if (Read(v, "position", p, path, "")) o.SetLocalPosition(p);
+        if (positionOverride) o.SetLocalPosition(*positionOverride);
+        if (const Value* s = v.Find("scale")) {
+            if (s->IsNumber()) {
+                float k = static_cast<float>(s->AsNumber());
+                o.SetLocalScale({k, k, 1});
+            } else {
+                Vec3 sc{1, 1, 1};
+                if (Read(v, "scale", sc, path, "")) {
+                    if (s->AsArray().size() == 2) sc.z = 1;
+                    o.SetLocalScale(sc);
+                }
+            }
+        }
+        if (const Value* r = v.Find("rotation")) {
+            if (r->IsNumber()) {
+                o.SetLocalRotation({0, 0, static_cast<float>(r->AsNumber())});
+            } else {
+                Vec3 rot;
+                if (Read(v, "rotation", rot, path, "")) o.SetLocalRotation(rot);
+            }
+        }
+        ReadParts(v, o, path);
+        if (o.canvas && !parent) {
+            // A screen canvas: children are laid out in reference pixels around the screen centre.
+            o.SetLocalPosition({0, 0, 0});
+            o.SetLocalScale({1 / kPixelsPerUnit, 1 / kPixelsPerUnit, 1});
+        }
+        bool active = true;
+        Read(v, "active", active, path, "");
+
+        if (const Value* comps = v.Find("components")) {
+            if (!comps->IsArray()) {
+                Fail(path, "components", "expected a list");
+            } else {
+                for (const Value& c : comps->AsArray()) AddComponent(*world_.Get(id), c, path);
+            }
+        }
+        if (const Value* kids = v.Find("children")) {
+            if (!kids->IsArray())
+                Fail(path, "children", "expected a list");
+            else
+                for (const Value& k : kids->AsArray()) Build(k, id, path, depth + 1);
+        }
+        // Deactivate last, so children know their parent is inactive from the start.
+        world_.Get(id)->SetActive(active);
+    }
+
+    void AddComponent(Object& o, const Value& c, const std::string& path) {
+        const Value* type = c.Find("type");
+        if (!c.IsObject() || !type || !type->IsString()) {
+            Fail(path, "components", "each component is an object with a \"type\"");
+            return;
+        }
+        const ComponentType* info = Registry::Global().Find(type->AsString());
+        if (!info) {
+            Fail(path, "components", "unknown component type '" + type->AsString() + "'");
+            return;
+        }
+        auto comp = info->make();
+        Component* raw = comp.get();
+        bool enabled = true;
+        if (const Value* e = c.Find("enabled")) {
+            if (e->IsBool())
+                enabled = e->AsBool();
+            else
+                Fail(path, info->name + ".enabled", "expected true or false");
+        }
+        raw->SetEnabled(enabled);
+        o.AddComponent(std::move(comp));
+        for (const auto& [k, val] : c.AsObject()) {
+            if (k == "type" || k == "enabled" || k == "comment") continue;
+            const FieldInfo* f = info->Field(k);
+            if (!f) {
+                Fail(path, info->name + "." + k, "component " + info->name + " has no such field");
+                continue;
+            }
+            fields_.push_back({raw->id(), f, val, path, info->name});
+        }
+    }
+
+    void ReadParts(const Value& v, Object& o, const std::string& path) {
+        if (const Value* s = v.Find("sprite")) {
+            CheckKeys(*s, {"resource", "color", "order", "enabled", "flipX", "size", "mask"}, path, "sprite");
+            Sprite sp;
+            Read(*s, "resource", sp.resource, path, "sprite");
+            Read(*s, "color", sp.color, path, "sprite");
+            Read(*s, "order", sp.sortingOrder, path, "sprite");
+            Read(*s, "enabled", sp.enabled, path, "sprite");
+            Read(*s, "flipX", sp.flipX, path, "sprite");
+            Read(*s, "size", sp.size, path, "sprite");
+            std::string mask;
+            if (Read(*s, "mask", mask, path, "sprite")) {
+                if (mask == "inside") sp.maskInteraction = MaskInteraction::VisibleInsideMask;
+                else if (mask == "outside") sp.maskInteraction = MaskInteraction::VisibleOutsideMask;
+                else if (mask != "none") Fail(path, "sprite.mask", "expected \"inside\", \"outside\" or \"none\"");
+            }
+            CheckResource("sprite", sp.resource, path, "sprite.resource");
+            o.sprite = sp;
+        }
+        if (const Value* s = v.Find("image")) {
+            CheckKeys(*s, {"resource", "color", "enabled", "raycast", "filled", "fill", "fillMethod", "fillOrigin",
+                           "preserveAspect"},
+                      path, "image");
+            Image im;
+            Read(*s, "resource", im.resource, path, "image");
+            Read(*s, "color", im.color, path, "image");
+            Read(*s, "enabled", im.enabled, path, "image");
+            Read(*s, "raycast", im.raycastTarget, path, "image");
+            Read(*s, "filled", im.filled, path, "image");
+            if (Read(*s, "fill", im.fillAmount, path, "image")) im.filled = true;
+            Read(*s, "fillOrigin", im.fillOrigin, path, "image");
+            Read(*s, "preserveAspect", im.preserveAspect, path, "image");
+            std::string method;
+            if (Read(*s, "fillMethod", method, path, "image")) {
+                if (method == "horizontal") im.fillMethod = FillMethod::Horizontal;
+                else if (method == "vertical") im.fillMethod = FillMethod::Vertical;
+                else if (method == "radial") im.fillMethod = FillMethod::Radial;
+                else Fail(path, "image.fillMethod", "expected \"horizontal\", \"vertical\" or \"radial\"");
+                im.filled = true;
+            }
+            CheckResource("sprite", im.resource, path, "image.resource");
+            o.image = im;
+        }
+        if (const Value* s = v.Find("text")) {
+            CheckKeys(*s, {"text", "color", "size", "enabled", "align"}, path, "text");
+            Text t;
+            Read(*s, "text", t.text, path, "text");
+            Read(*s, "color", t.color, path, "text");
+            Read(*s, "size", t.fontSize, path, "text");
+            Read(*s, "enabled", t.enabled, path, "text");
+            std::string align;
+            if (Read(*s, "align", align, path, "text")) t.align = align == "left" ? -1 : (align == "right" ? 1 : 0);
+            o.text = t;
+        }
+        if (const Value* s = v.Find("button")) {
+            CheckKeys(*s, {"interactable", "enabled", "onClick"}, path, "button");
+            Button b;
+            Read(*s, "interactable", b.interactable, path, "button");
+            Read(*s, "enabled", b.enabled, path, "button");
+            if (const Value* clicks = s->Find("onClick")) {
+                if (!clicks->IsArray()) {
+                    Fail(path, "button.onClick", "expected a list of {\"target\", \"call\", \"arg\"}");
+                } else {
+                    for (std::size_t i = 0; i < clicks->AsArray().size(); ++i) {
+                        Binding bind;
+                        if (ParseBinding(clicks->AsArray()[i], bind, path, "button.onClick")) {
+                            bindings_.push_back({o.id(), b.onClick.size(), path, "button.onClick"});
+                            b.onClick.push_back(bind);
+                        }
+                    }
+                }
+            }
+            o.button = b;
+        }
+        if (const Value* s = v.Find("canvas")) {
+            CheckKeys(*s, {"order"}, path, "canvas");
+            Canvas c;
+            Read(*s, "order", c.sortingOrder, path, "canvas");
+            o.canvas = c;
+        }
+        if (const Value* s = v.Find("mask")) {
+            CheckKeys(*s, {"resource", "enabled", "size"}, path, "mask");
+            SpriteMask m;
+            Read(*s, "resource", m.resource, path, "mask");
+            Read(*s, "enabled", m.enabled, path, "mask");
+            Read(*s, "size", m.size, path, "mask");
+            CheckResource("sprite", m.resource, path, "mask.resource");
+            o.mask = m;
+        }
+        if (const Value* s = v.Find("shape")) {
+            CheckKeys(*s, {"type", "size", "center", "radius", "points", "trigger", "enabled"}, path, "shape");
+            Shape sh;
+            std::string type = "box";
+            Read(*s, "type", type, path, "shape");
+            if (type == "box") sh.kind = ShapeKind::Box;
+            else if (type == "circle") sh.kind = ShapeKind::Circle;
+            else if (type == "polygon") sh.kind = ShapeKind::Polygon;
+            else if (type == "box3d") sh.kind = ShapeKind::Box3D;
+            else Fail(path, "shape.type", "expected \"box\", \"circle\", \"polygon\" or \"box3d\"");
+            if (const Value* sz = s->Find("size"); sz && sz->IsArray() && sz->AsArray().size() == 2) {
+                Vec2 two;
+                Read(*s, "size", two, path, "shape");
+                sh.size = {two.x, two.y, 1};
+            } else {
+                Read(*s, "size", sh.size, path, "shape");
+            }
+            Read(*s, "center", sh.center, path, "shape");
+            Read(*s, "radius", sh.radius, path, "shape");
+            Read(*s, "points", sh.points, path, "shape");
+            Read(*s, "trigger", sh.trigger, path, "shape");
+            Read(*s, "enabled", sh.enabled, path, "shape");
+            if (sh.kind == ShapeKind::Polygon && sh.points.size() < 3)
+                Fail(path, "shape.points", "a polygon needs at least 3 points");
+            o.AddShape(sh);
+        }
+        if (const Value* s = v.Find("body")) {
+            CheckKeys(*s, {"gravityScale", "useGravity", "kinematic", "mass", "velocity"}, path, "body");
+            RigidBody b;
+            Read(*s, "gravityScale", b.gravityScale, path, "body");
+            Read(*s, "useGravity", b.useGravity, path, "body");
+            Read(*s, "kinematic", b.kinematic, path, "body");
+            Read(*s, "mass", b.mass, path, "body");
+            Read(*s, "velocity", b.velocity, path, "body");
+            if (!(b.mass > 0)) Fail(path, "body.mass", "must be above 0");
+            o.body = b;
+        }
+        if (const Value* s = v.Find("sound")) {
+            CheckKeys(*s, {"clip", "volume", "loop", "playOnAwake", "mute"}, path, "sound");
+            SoundSource snd;
+            Read(*s, "clip", snd.clip, path, "sound");
+            Read(*s, "volume", snd.volume, path, "sound");
+            Read(*s, "loop", snd.loop, path, "sound");
+            Read(*s, "playOnAwake", snd.playOnAwake, path, "sound");
+            Read(*s, "mute", snd.mute, path, "sound");
+            CheckResource("sound", snd.clip, path, "sound.clip");
+            o.sound = snd;
+        }
+        if (const Value* s = v.Find("particles")) {
+            CheckKeys(*s, {"effect", "playOnAwake", "loop", "duration", "color"}, path, "particles");
+            ParticleEffect pe;
+            Read(*s, "effect", pe.effect, path, "particles");
+            Read(*s, "playOnAwake", pe.playOnAwake, path, "particles");
+            Read(*s, "loop", pe.loop, path, "particles");
+            Read(*s, "duration", pe.duration, path, "particles");
+            Read(*s, "color", pe.color, path, "particles");
+            CheckResource("particles", pe.effect, path, "particles.effect");
+            o.particles = pe;
+        }
+        if (const Value* s = v.Find("scroll")) {
+            CheckKeys(*s, {"enabled", "horizontal", "vertical", "content", "min", "max"}, path, "scroll");
+            ScrollView sv;
+            Read(*s, "enabled", sv.enabled, path, "scroll");
+            Read(*s, "horizontal", sv.horizontal, path, "scroll");
+            Read(*s, "vertical", sv.vertical, path, "scroll");
+            Read(*s, "content", sv.contentPath, path, "scroll");
+            Read(*s, "min", sv.contentMin, path, "scroll");
+            Read(*s, "max", sv.contentMax, path, "scroll");
+            o.scroll = sv;
+            if (!sv.contentPath.empty()) scrolls_.push_back({o.id(), path});
+        }
+    }
+
+    bool ParseBinding(const Value& b, Binding& out, const std::string& path, const std::string& field) {
+        if (!b.IsObject()) {
+            Fail(path, field, "a binding is {\"target\": path, \"call\": \"Component.Operation\", \"arg\": n}");
+            return false;
+        }
+        const Value* call = b.Find("call");
+        if (!call || !call->IsString() || call->AsString().find('.') == std::string::npos) {
+            Fail(path, field, "a binding needs \"call\": \"Component.Operation\"");
+            return false;
+        }
+        const std::string& c = call->AsString();
+        out.component = c.substr(0, c.find('.'));
+        out.operation = c.substr(c.find('.') + 1);
+        out.path = path;
+        if (const Value* t = b.Find("target")) {
+            if (!t->IsString()) {
+                Fail(path, field, "\"target\" is an object path");
+                return false;
+            }
+            out.path = t->AsString();
+        }
+        if (const Value* a = b.Find("arg")) {
+            if (!a->IsInteger()) {
+                Fail(path, field, "\"arg\" is an integer");
+                return false;
+            }
+            out.hasArgument = true;
+            out.argument = static_cast<int>(a->AsNumber());
+        }
+        return true;
+    }
+
+    void ResolveBinding(const PendingBinding& pb) {
+        Object* owner = world_.Get(pb.owner);
+        if (!owner || !owner->button || pb.index >= owner->button->onClick.size()) return;
+        Binding& b = owner->button->onClick[pb.index];
+        b.target = Resolve(b.path);
+        CheckBinding(b, pb.objectPath, pb.field);
+    }
+
+public:
+    /// Checks a binding's target, component and operation, with messages naming the object and field.
+    void CheckBinding(Binding& b, const std::string& objectPath, const std::string& field) {
+        Object* target = world_.Get(b.target);
+        if (!target) {
+            Fail(objectPath, field, "binding target '" + b.path + "' does not exist");
+            return;
+        }
+        const ComponentType* type = Registry::Global().Find(b.component);
+        if (!type) {
+            Fail(objectPath, field, "unknown component type '" + b.component + "'");
+            return;
+        }
+        if (!Registry::Global().FindOn(*target, b.component)) {
+            Fail(objectPath, field, "'" + b.path + "' has no component " + b.component);
+            return;
+        }
+        const OperationInfo* op = type->Operation(b.operation);
+        if (!op) {
+            Fail(objectPath, field, b.component + " has no operation '" + b.operation + "'");
+            return;
+        }
+        if (op->takesInt && !b.hasArgument)
+            Fail(objectPath, field, b.component + "." + b.operation + " takes an integer \"arg\"");
+        if (!op->takesInt && b.hasArgument)
+            Fail(objectPath, field, b.component + "." + b.operation + " takes no argument");
+    }
+
+private:
+    World& world_;
+    std::string file_;
+    const SceneLoadOptions& options_;
+    const Value::Object* templates_ = nullptr;
+    ObjectId templatesRoot_;
+    std::vector<ObjectId> created_;
+    std::vector<PendingField> fields_;
+    std::vector<PendingBinding> bindings_;
+    std::vector<PendingScroll> scrolls_;
+    std::vector<std::string> errors_;
+};
+
+}  // namespace
+
+SceneLoadResult LoadScene(World& world, const Value& doc, const std::string& fileLabel,
+                          const SceneLoadOptions& options) {
+    Loader loader(world, fileLabel, options);
+    return loader.Run(doc);
+}
+
+}  // namespace cc

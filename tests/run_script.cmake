@@ -1,0 +1,20 @@
+# Plays one script headless with a fresh data directory; an `expect` that fails or a script error fails the test.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+# A script may name its expected exit status on a line "# exit: N" (the malformed-input fixtures expect 2).
+file(STRINGS ${SCRIPT} want_line REGEX "^# exit: [0-9]+$" LIMIT_COUNT 1)
+set(want 0)
+if(want_line)
+  string(REGEX REPLACE "^# exit: " "" want "${want_line}")
+endif()
+file(STRINGS ${SCRIPT} seed_line REGEX "^# seed: [0-9]+$" LIMIT_COUNT 1)
+set(seed 1)
+if(seed_line)
+  string(REGEX REPLACE "^# seed: " "" seed "${seed_line}")
+endif()
+execute_process(COMMAND ${EXE} --headless --data-dir ${WORK}/data --seed ${seed} --script ${SCRIPT}
+  WORKING_DIRECTORY ${ROOT} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+message("${out}")
+if(NOT rc EQUAL want)
+  message(FATAL_ERROR "exit status ${rc}, wanted ${want}\n${err}")
+endif()
