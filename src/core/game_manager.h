@@ -52,3 +52,12 @@ private:
 };
 
 }  // namespace game
+
+#include <optional>
+
+#include "platform/scene/value.h"
+
+namespace game {
+/// A field of the shared state by its exact name, for the script driver's `gm FIELD`.
+std::optional<cc::Value> GameManagerField(const std::string& name);
+}  // namespace game

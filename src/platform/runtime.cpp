@@ -22,7 +22,10 @@ Runtime::Runtime(RuntimeConfig config)
     scenes_ = std::make_unique<SceneManager>(*this, config_.root + "/scenes");
     audio_ = std::make_unique<Audio>(world_, clock_);
     particles_ = std::make_unique<Particles>(world_, clock_);
-    services_ = MakeHeadlessServices(config_.dataDir);
+    ServicesConfig services;
+    services.dataDir = config_.dataDir;
+    services.realClock = [this] { return Seconds::FromTicks(clock_.realNow()); };
+    services_ = MakeHeadlessServices(services);
     // A removed component takes its delayed calls and sequences with it; a deactivated object stops its
     // sequences (its delayed calls still come, as they would for a disabled component).
     world_.onComponentRemoved = [this](ComponentId id) { scheduler_.Forget(id); };
@@ -62,7 +65,7 @@ void Runtime::Step(Ticks realTicks) {
     motion_->Advance();
     audio_->Update();
     particles_->Update();
-    services_->Update(Seconds::FromTicks(clock_.realDelta()));
+    if (SimulatedAdNetwork* ads = services_->simulatedAds()) ads->Update(Seconds::FromTicks(clock_.realDelta()));
     // 7. removals, then a requested scene change
     world_.FlushRemovals();
     scenes_->EndOfFrame();

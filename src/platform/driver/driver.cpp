@@ -101,6 +101,29 @@ bool SameValue(const Value& a, const Value& b) {
     return a.ToJson() == b.ToJson();
 }
 
+Value KeyValue(const KeyStore& keys, const std::string& key) {
+    std::optional<KeyEntry> e = keys.Find(key);
+    if (!e) return Value();
+    return e->kind == KeyKind::Int ? Value(static_cast<long long>(e->value)) : Value(static_cast<float>(e->value));
+}
+
+Value AllKeys(const KeyStore& keys) {
+    Value::Object o;
+    for (const KeyEntry& e : keys.Entries())
+        o[e.key] = e.kind == KeyKind::Int ? Value(static_cast<long long>(e.value)) : Value(static_cast<float>(e.value));
+    return Value(std::move(o));
+}
+
+Value AdLog(const Services& s) {
+    Value::Array log;
+    if (const SimulatedAdNetwork* ads = s.simulatedAds())
+        for (const AdRequest& r : ads->requests())
+            log.push_back(Value(Value::Object{{"kind", Value(ToString(r.kind))},
+                                              {"placement", Value(r.placement)},
+                                              {"time", Value(r.time.value)}}));
+    return Value(std::move(log));
+}
+
 Value Vec(Vec3 v) { return Value(Value::Array{Value(v.x), Value(v.y), Value(v.z)}); }
 Value Col(Color c) { return Value(Value::Array{Value(c.r), Value(c.g), Value(c.b), Value(c.a)}); }
 
@@ -347,7 +370,7 @@ bool ScriptDriver::Evaluate(const std::vector<std::string>& w, Value& out, std::
     };
     if (kind == "key") {
         if (!needArg()) return false;
-        out = rt_.services().keys->Read(w[1]);
+        out = KeyValue(*rt_.services().keys, w[1]);
         return true;
     }
     if (kind == "gm") {
@@ -361,22 +384,33 @@ bool ScriptDriver::Evaluate(const std::vector<std::string>& w, Value& out, std::
         return true;
     }
     if (kind == "field") {
-        if (!needArg()) return false;
-        auto dot = w[1].find('.');
-        std::string type = w[1].substr(0, dot);
-        std::string field = dot == std::string::npos ? "" : w[1].substr(dot + 1);
+        // field COMPONENT.FIELD: the first such component in the scene; field PATH COMPONENT.FIELD: on that object.
+        if (w.size() != 2 && w.size() != 3) {
+            error = "usage: field [PATH] COMPONENT.FIELD";
+            return false;
+        }
+        const std::string& spec = w.back();
+        auto dot = spec.find('.');
+        std::string type = spec.substr(0, dot);
+        std::string field = dot == std::string::npos ? "" : spec.substr(dot + 1);
         const ComponentType* info = Registry::Global().Find(type);
         const FieldInfo* f = info ? info->Field(field) : nullptr;
         if (!f) {
-            error = "no registered field '" + w[1] + "'";
+            error = "no registered field '" + spec + "'";
             return false;
         }
         Component* found = nullptr;
-        rt_.world().ForEach([&](Object& o) {
-            if (!found) found = Registry::Global().FindOn(o, type);
-        });
+        if (w.size() == 3) {
+            Object* o = Resolve(w[1], error);
+            if (!o) return false;
+            found = Registry::Global().FindOn(*o, type);
+        } else {
+            rt_.world().ForEach([&](Object& o) {
+                if (!found) found = Registry::Global().FindOn(o, type);
+            });
+        }
         if (!found) {
-            error = "no object in the scene carries " + type;
+            error = (w.size() == 3 ? "'" + w[1] + "'" : std::string("no object in the scene")) + " carries no " + type;
             return false;
         }
         out = f->write(*found);
@@ -411,11 +445,13 @@ bool ScriptDriver::Evaluate(const std::vector<std::string>& w, Value& out, std::
         return true;
     }
     if (kind == "ads") {
-        out = rt_.services().AdLog();
+        out = AdLog(rt_.services());
         return true;
     }
     if (kind == "vibrations") {
-        out = rt_.services().VibrationLog();
+        Value::Array lengths;
+        for (int ms : rt_.services().vibration->lengths()) lengths.push_back(Value(ms));
+        out = Value(std::move(lengths));
         return true;
     }
     if (kind == "log") {
@@ -500,8 +536,8 @@ Value ScriptDriver::Dump() {
     return Value(Value::Object{{"scene", Value(Value::Object{{"name", Value(rt_.scenes().currentName())},
                                                              {"index", Value(rt_.scenes().currentIndex())}})},
                                {"objects", Value(std::move(objects))},
-                               {"keys", rt_.services().keys->DumpAll()},
-                               {"ads", rt_.services().AdLog()},
+                               {"keys", AllKeys(*rt_.services().keys)},
+                               {"ads", AdLog(rt_.services())},
                                {"timescale", Value(rt_.clock().timeScale())}});
 }
 
@@ -577,13 +613,27 @@ bool ScriptDriver::Execute(const std::vector<std::string>& w, std::string& error
         return true;
     }
     if (cmd == "ads") {
+        SimulatedAdNetwork* ads = rt_.services().simulatedAds();
+        if (!ads) {
+            error = "ads: this build has no simulated advert network";
+            return false;
+        }
         if (w.size() == 2 && (w[1] == "finish" || w[1] == "close")) {
-            if (!rt_.services().AdsCommand(w[1], "", error)) return false;
+            if (!(w[1] == "finish" ? ads->Finish() : ads->Close())) {
+                error = "ads " + w[1] + ": no rewarded advert is showing";
+                return false;
+            }
             return true;
         }
-        if (w.size() == 3 && (w[1] == "interstitial" || w[1] == "rewarded" || w[1] == "banner") &&
-            (w[2] == "ready" || w[2] == "empty"))
-            return rt_.services().AdsCommand(w[1], w[2], error);
+        if (w.size() == 3 && (w[2] == "ready" || w[2] == "empty")) {
+            AdKind kind = w[1] == "interstitial" ? AdKind::Interstitial
+                          : w[1] == "rewarded"   ? AdKind::Rewarded
+                                                 : AdKind::Banner;
+            if (w[1] == "interstitial" || w[1] == "rewarded" || w[1] == "banner") {
+                ads->SetReady(kind, w[2] == "ready");
+                return true;
+            }
+        }
         error = "usage: ads interstitial|rewarded|banner ready|empty, ads finish, ads close";
         return false;
     }

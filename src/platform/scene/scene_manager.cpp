@@ -148,7 +148,7 @@ bool SceneManager::Switch(const Request& r) {
     }
     World& world = runtime_.world();
     world.ClearScene();
-    SceneLoadResult result = LoadScene(world, doc, r.file, loadOptions);
+    SceneLoadResult result = cc::LoadScene(world, doc, r.file, loadOptions);
     currentName_ = r.name;
     currentIndex_ = r.index;
     ++loadCount_;

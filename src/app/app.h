@@ -1,0 +1,34 @@
+#pragma once
+// The pieces of main() that wire the runtime to the front end and check the game's data.
+#include <functional>
+#include <iosfwd>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace cc {
+class Runtime;
+}
+
+namespace app {
+
+/// Loads every scene of the build list and checks every reference, binding and resource name.
+/// Prints one line a scene; returns 0 when all are sound, 1 otherwise, 2 when the build list is unusable.
+int ValidateScenes(const std::string& root, std::ostream& out, std::ostream& err);
+
+/// Points the runtime's resource checks and clip lengths at the asset manifests.
+void ConfigureResources(cc::Runtime& runtime);
+
+/// The driver's `screenshot` command: renders the current frame to a PNG with the software renderer.
+std::function<bool(const std::string&, std::string&)> ScreenshotHook(cc::Runtime& runtime);
+
+/// Opens the window and plays: the game from its first scene, a script, or the demo of every playthrough.
+int RunWindow(cc::Runtime& runtime, bool demo, const std::string& script);
+
+/// Plays every playthrough headless, one fresh game each, saving a screenshot of each end into `shotsDir`.
+int RunHeadlessDemo(const std::string& root, const std::string& shotsDir, std::uint64_t seed);
+
+/// The playthrough scripts, sorted, as the demo plays them.
+std::vector<std::string> PlaythroughScripts(const std::string& root);
+
+}  // namespace app

@@ -1,0 +1,46 @@
+#include <iostream>
+
+#include "app/app.h"
+#include "platform/runtime.h"
+#include "platform/scene/scene_file.h"
+#include "platform/scene/scene_manager.h"
+
+namespace app {
+
+int ValidateScenes(const std::string& root, std::ostream& out, std::ostream& err) {
+    cc::RuntimeConfig config;
+    config.root = root;
+    cc::Runtime listRuntime(config);
+    std::string error;
+    if (!listRuntime.scenes().LoadBuildList(error)) {
+        err << "cradlecare --validate: " << error << "\n";
+        return 2;
+    }
+    auto list = listRuntime.scenes().buildList();
+    int bad = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        // Each scene in a world of its own, as the game would meet it.
+        cc::Runtime rt(config);
+        ConfigureResources(rt);
+        std::string file = rt.scenes().FileOf(list[i]);
+        cc::Value doc;
+        std::vector<std::string> errors;
+        if (!cc::ReadJsonFile(file, doc, error)) {
+            errors.push_back(error);
+        } else {
+            cc::SceneLoadResult r = cc::LoadScene(rt.world(), doc, file, rt.scenes().loadOptions);
+            errors = r.errors;
+        }
+        if (errors.empty()) {
+            out << "ok " << i << " " << list[i].name << "\n";
+        } else {
+            ++bad;
+            for (const auto& e : errors) err << e << "\n";
+            out << "FAIL " << i << " " << list[i].name << "\n";
+        }
+    }
+    out << list.size() - static_cast<std::size_t>(bad) << " passed, " << bad << " failed\n";
+    return bad ? 1 : 0;
+}
+
+}  // namespace app
