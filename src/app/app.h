@@ -1,14 +1,15 @@
 #pragma once
 // The pieces of main() that wire the runtime to the front end and check the game's data.
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
-#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace cc {
 class Runtime;
-}
+struct RuntimeConfig;
+}  // namespace cc
 
 namespace app {
 
@@ -23,7 +24,7 @@ void ConfigureResources(cc::Runtime& runtime);
 std::function<bool(const std::string&, std::string&)> ScreenshotHook(cc::Runtime& runtime);
 
 /// Opens the window and plays: the game from its first scene, a script, or the demo of every playthrough.
-int RunWindow(cc::Runtime& runtime, bool demo, const std::string& script);
+int RunWindow(const cc::RuntimeConfig& config, bool demo, const std::string& script);
 
 /// Plays every playthrough headless, one fresh game each, saving a screenshot of each end into `shotsDir`.
 int RunHeadlessDemo(const std::string& root, const std::string& shotsDir, std::uint64_t seed);

@@ -59,7 +59,8 @@ int RunHeadlessDemo(const std::string& root, const std::string& shotsDir, std::u
                 shot.clear();
             }
         }
-        std::cout << (status == 0 ? "played " : "FAILED ") << name << (shot.empty() ? "" : " -> " + shot) << "\n";
+        std::cout << (status == 0 ? "played " : "FAILED ") << name << (shot.empty() ? "" : " -> " + shot)
+                  << "\n";
         if (status != 0) ++failed;
     }
     std::cout << scripts.size() - static_cast<std::size_t>(failed) << " passed, " << failed << " failed\n";

@@ -47,19 +47,28 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             return true;
         };
         std::string v;
-        if (a[i] == "--headless") o.headless = true;
-        else if (a[i] == "--validate") o.validate = true;
-        else if (a[i] == "--demo") o.demo = true;
-        else if (a[i] == "--data-dir") { if (!value(o.dataDir)) return false; }
-        else if (a[i] == "--script") { if (!value(o.script)) return false; }
-        else if (a[i] == "--root") { if (!value(o.root)) return false; }
-        else if (a[i] == "--shots") { if (!value(o.shots)) return false; }
-        else if (a[i] == "--seed" || a[i] == "--seconds") {
+        if (a[i] == "--headless")
+            o.headless = true;
+        else if (a[i] == "--validate")
+            o.validate = true;
+        else if (a[i] == "--demo")
+            o.demo = true;
+        else if (a[i] == "--data-dir") {
+            if (!value(o.dataDir)) return false;
+        } else if (a[i] == "--script") {
+            if (!value(o.script)) return false;
+        } else if (a[i] == "--root") {
+            if (!value(o.root)) return false;
+        } else if (a[i] == "--shots") {
+            if (!value(o.shots)) return false;
+        } else if (a[i] == "--seed" || a[i] == "--seconds") {
             if (!value(v)) return false;
             try {
                 std::size_t used = 0;
-                if (a[i - 1] == "--seed") o.seed = std::stoull(v, &used);
-                else o.seconds = std::stod(v, &used);
+                if (a[i - 1] == "--seed")
+                    o.seed = std::stoull(v, &used);
+                else
+                    o.seconds = std::stod(v, &used);
                 if (used != v.size()) throw std::invalid_argument(v);
             } catch (const std::exception&) {
                 std::cerr << "cradlecare: " << a[i - 1] << " takes a number, not '" << v << "'\n";
@@ -76,7 +85,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
     return true;
 }
 
-/// Where scenes/ and assets/ are: --root, the source tree this binary was built from, or the installed share folder.
+/// Where scenes/ and assets/ are: --root, the source tree this binary was built from, or the installed share
+/// folder.
 std::string FindRoot(const Options& o, const char* argv0) {
     namespace fs = std::filesystem;
     if (!o.root.empty()) return o.root;
@@ -109,6 +119,8 @@ int main(int argc, char** argv) {
     config.seed = opt.seed;
     config.dataDir = opt.dataDir;
     config.headless = opt.headless;
+    if (!opt.headless) return app::RunWindow(config, opt.demo, opt.script);
+
     cc::Runtime runtime(config);
     std::string error;
     if (!runtime.scenes().LoadBuildList(error)) {
@@ -117,7 +129,7 @@ int main(int argc, char** argv) {
     }
     app::ConfigureResources(runtime);
 
-    if (opt.headless) {
+    {
         if (!opt.script.empty()) {
             cc::DriverHooks hooks;
             hooks.gameField = game::GameManagerField;
@@ -133,5 +145,4 @@ int main(int argc, char** argv) {
                   << runtime.scenes().currentName() << "'\n";
         return 0;
     }
-    return app::RunWindow(runtime, opt.demo, opt.script);
 }

@@ -28,8 +28,12 @@ void LogWarning(std::string_view line) {
     Log(line);
 }
 
-std::vector<std::string> TakeLogLines() { return std::exchange(Buffer(), {}); }
+std::vector<std::string> TakeLogLines() {
+    return std::exchange(Buffer(), {});
+}
 
-void SetLogEcho(std::function<void(std::string_view)> echo) { Echo() = std::move(echo); }
+void SetLogEcho(std::function<void(std::string_view)> echo) {
+    Echo() = std::move(echo);
+}
 
 }  // namespace cc

@@ -6,7 +6,7 @@
 namespace cc {
 
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = 1) { Seed(seed); }
     void Seed(std::uint64_t seed);
     /// Integer in [a, b): the upper bound is excluded. Returns a when b <= a.
@@ -15,7 +15,7 @@ public:
     float Range(float a, float b);
     std::uint64_t Next();
 
-private:
+  private:
     std::uint64_t s_[4];
 };
 

@@ -9,9 +9,15 @@
 #include "platform/services/services.h"
 
 namespace cc {
+
+// The runtime's built-in components register themselves in their own files; naming one symbol of each
+// here keeps the linker from leaving those files out of a static library.
+extern const bool kProbeLinked;
+
 namespace {
 Runtime* g_runtime = nullptr;
-}
+[[maybe_unused]] const bool* const kBuiltins[] = {&kProbeLinked};
+}  // namespace
 
 Runtime::Runtime(RuntimeConfig config)
     : config_(std::move(config)), scheduler_(world_, clock_), random_(config_.seed) {
@@ -25,7 +31,7 @@ Runtime::Runtime(RuntimeConfig config)
     ServicesConfig services;
     services.dataDir = config_.dataDir;
     services.realClock = [this] { return Seconds::FromTicks(clock_.realNow()); };
-    services_ = MakeHeadlessServices(services);
+    services_ = config_.headless ? MakeHeadlessServices(services) : MakeDesktopServices(services);
     // A removed component takes its delayed calls and sequences with it; a deactivated object stops its
     // sequences (its delayed calls still come, as they would for a disabled component).
     world_.onComponentRemoved = [this](ComponentId id) { scheduler_.Forget(id); };
@@ -39,7 +45,9 @@ Runtime::~Runtime() {
     if (g_runtime == this) g_runtime = nullptr;
 }
 
-Runtime* Runtime::Current() { return g_runtime; }
+Runtime* Runtime::Current() {
+    return g_runtime;
+}
 
 void Runtime::SetServices(std::unique_ptr<Services> s) {
     if (s) services_ = std::move(s);
@@ -65,7 +73,8 @@ void Runtime::Step(Ticks realTicks) {
     motion_->Advance();
     audio_->Update();
     particles_->Update();
-    if (SimulatedAdNetwork* ads = services_->simulatedAds()) ads->Update(Seconds::FromTicks(clock_.realDelta()));
+    if (SimulatedAdNetwork* ads = services_->simulatedAds())
+        ads->Update(Seconds::FromTicks(clock_.realDelta()));
     // 7. removals, then a requested scene change
     world_.FlushRemovals();
     scenes_->EndOfFrame();

@@ -21,14 +21,14 @@ class Particles;
 struct Services;
 
 struct RuntimeConfig {
-    std::string root = ".";   ///< folder holding scenes/ and assets/
-    std::uint64_t seed = 1;   ///< seeds the one random generator
-    std::string dataDir;      ///< key store folder; empty: in memory
+    std::string root = ".";  ///< folder holding scenes/ and assets/
+    std::uint64_t seed = 1;  ///< seeds the one random generator
+    std::string dataDir;     ///< key store folder; empty: in memory
     bool headless = true;
 };
 
 class Runtime {
-public:
+  public:
     explicit Runtime(RuntimeConfig config);
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -56,7 +56,7 @@ public:
     /// Replaces the services (the desktop build puts in its own; tests may put in fakes).
     void SetServices(std::unique_ptr<Services> s);
 
-private:
+  private:
     RuntimeConfig config_;
     World world_;
     Clock clock_;

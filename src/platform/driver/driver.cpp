@@ -15,11 +15,16 @@
 
 namespace cc {
 
-bool SplitScriptLine(const std::string& line, std::vector<std::string>& words) {
+bool SplitScriptLine(const std::string& line, std::vector<std::string>& words,
+                     std::vector<std::size_t>* starts) {
     words.clear();
+    if (starts) starts->clear();
     std::string cur;
     bool inWord = false, quoted = false;
-    for (char ch : line) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        char ch = line[i];
+        if (!inWord && !quoted && ch != ' ' && ch != '\t' && ch != '\r' && ch != '#' && starts)
+            starts->push_back(i);
         if (quoted) {
             if (ch == '"') {
                 quoted = false;
@@ -104,13 +109,15 @@ bool SameValue(const Value& a, const Value& b) {
 Value KeyValue(const KeyStore& keys, const std::string& key) {
     std::optional<KeyEntry> e = keys.Find(key);
     if (!e) return Value();
-    return e->kind == KeyKind::Int ? Value(static_cast<long long>(e->value)) : Value(static_cast<float>(e->value));
+    return e->kind == KeyKind::Int ? Value(static_cast<long long>(e->value))
+                                   : Value(static_cast<float>(e->value));
 }
 
 Value AllKeys(const KeyStore& keys) {
     Value::Object o;
     for (const KeyEntry& e : keys.Entries())
-        o[e.key] = e.kind == KeyKind::Int ? Value(static_cast<long long>(e.value)) : Value(static_cast<float>(e.value));
+        o[e.key] = e.kind == KeyKind::Int ? Value(static_cast<long long>(e.value))
+                                          : Value(static_cast<float>(e.value));
     return Value(std::move(o));
 }
 
@@ -124,8 +131,12 @@ Value AdLog(const Services& s) {
     return Value(std::move(log));
 }
 
-Value Vec(Vec3 v) { return Value(Value::Array{Value(v.x), Value(v.y), Value(v.z)}); }
-Value Col(Color c) { return Value(Value::Array{Value(c.r), Value(c.g), Value(c.b), Value(c.a)}); }
+Value Vec(Vec3 v) {
+    return Value(Value::Array{Value(v.x), Value(v.y), Value(v.z)});
+}
+Value Col(Color c) {
+    return Value(Value::Array{Value(c.r), Value(c.g), Value(c.b), Value(c.a)});
+}
 
 }  // namespace
 
@@ -148,13 +159,22 @@ int ScriptDriver::Run(std::istream& script, const std::string& name) {
     std::vector<std::string> words;
     while (!stopped_ && std::getline(script, text)) {
         ++line_;
-        if (!SplitScriptLine(text, words)) {
+        rawLine_ = text;
+        if (!SplitScriptLine(text, words, &wordStarts_)) {
             err_ << name << ":" << line_ << ": unclosed quote\n";
             return 2;
         }
         if (words.empty()) continue;
         std::string error;
-        if (!Execute(words, error)) {
+        bool ok;
+        try {
+            ok = Execute(words, error);
+        } catch (const std::exception& e) {
+            // A fault of the driver or the game must not take the run down unexplained.
+            ok = false;
+            error = std::string("internal error: ") + e.what();
+        }
+        if (!ok) {
             err_ << name << ":" << line_ << ": " << error << "\n";
             out_.flush();
             return 2;
@@ -332,11 +352,15 @@ Value ScriptDriver::ObjectValue(const Object& o) {
     v["scale"] = Vec(o.localScale());
     v["rotation"] = Vec(o.localRotation());
     Value color = Value();
-    if (o.sprite) color = Col(o.sprite->color);
-    else if (o.image) color = Col(o.image->color);
-    else if (o.text) color = Col(o.text->color);
+    if (o.sprite)
+        color = Col(o.sprite->color);
+    else if (o.image)
+        color = Col(o.image->color);
+    else if (o.text)
+        color = Col(o.text->color);
     v["color"] = color;
-    v["order"] = o.sprite ? Value(o.sprite->sortingOrder) : (o.canvas ? Value(o.canvas->sortingOrder) : Value());
+    v["order"] =
+        o.sprite ? Value(o.sprite->sortingOrder) : (o.canvas ? Value(o.canvas->sortingOrder) : Value());
     v["fill"] = o.image ? Value(o.image->fillAmount) : Value();
     v["text"] = o.text ? Value(o.text->text) : Value();
     v["sprite"] = o.sprite ? Value(o.sprite->resource) : (o.image ? Value(o.image->resource) : Value());
@@ -384,7 +408,8 @@ bool ScriptDriver::Evaluate(const std::vector<std::string>& w, Value& out, std::
         return true;
     }
     if (kind == "field") {
-        // field COMPONENT.FIELD: the first such component in the scene; field PATH COMPONENT.FIELD: on that object.
+        // field COMPONENT.FIELD: the first such component in the scene; field PATH COMPONENT.FIELD: on that
+        // object.
         if (w.size() != 2 && w.size() != 3) {
             error = "usage: field [PATH] COMPONENT.FIELD";
             return false;
@@ -410,7 +435,8 @@ bool ScriptDriver::Evaluate(const std::vector<std::string>& w, Value& out, std::
             });
         }
         if (!found) {
-            error = (w.size() == 3 ? "'" + w[1] + "'" : std::string("no object in the scene")) + " carries no " + type;
+            error = (w.size() == 3 ? "'" + w[1] + "'" : std::string("no object in the scene")) +
+                    " carries no " + type;
             return false;
         }
         out = f->write(*found);
@@ -418,17 +444,26 @@ bool ScriptDriver::Evaluate(const std::vector<std::string>& w, Value& out, std::
     }
     if (kind == "obj") {
         if (!needArg()) return false;
-        static const char* kProps[] = {"active", "activeInHierarchy", "position", "worldPosition", "scale",
-                                       "rotation", "color", "order", "fill", "text", "sprite", "interactable",
-                                       "shapeEnabled", "components", "children", "playing", "tag", "name"};
+        static const char* kProps[] = {"active",       "activeInHierarchy",
+                                       "position",     "worldPosition",
+                                       "scale",        "rotation",
+                                       "color",        "order",
+                                       "fill",         "text",
+                                       "sprite",       "interactable",
+                                       "shapeEnabled", "components",
+                                       "children",     "playing",
+                                       "tag",          "name"};
         std::string path = w[1], prop;
         auto dot = path.rfind('.');
-        if (dot != std::string::npos)
+        if (dot != std::string::npos) {
+            std::string tail = path.substr(dot + 1);
             for (const char* p : kProps)
-                if (path.substr(dot + 1) == p) {
+                if (tail == p) {
                     prop = p;
-                    path = path.substr(0, dot);
+                    path.resize(dot);
+                    break;
                 }
+        }
         Object* o = Resolve(path, error);
         if (!o) return false;
         Value all = ObjectValue(*o);
@@ -482,7 +517,10 @@ bool ScriptDriver::Expect(const std::vector<std::string>& w, std::string& error)
     std::vector<std::string> what(w.begin() + 1, w.begin() + static_cast<long>(opAt));
     Value got;
     if (!Evaluate(what, got, error)) return false;
-    std::string wantText = Join(w, opAt + 1, w.size());
+    // The value is JSON as written (quotes included), so it is taken from the line, not from the words.
+    std::string wantText =
+        opAt + 1 < wordStarts_.size() ? rawLine_.substr(wordStarts_[opAt + 1]) : Join(w, opAt + 1, w.size());
+    while (!wantText.empty() && (wantText.back() == ' ' || wantText.back() == '\r')) wantText.pop_back();
     Value want;
     std::string parseError;
     if (!Value::FromJson(wantText, want, parseError)) want = Value(wantText);  // a bare word is a string
@@ -509,8 +547,8 @@ bool ScriptDriver::Expect(const std::vector<std::string>& w, std::string& error)
         out_ << "ok\n";
     } else {
         failed_ = true;
-        out_ << "FAIL line " << line_ << ": " << Join(what, 0, what.size()) << " is " << got.ToJson() << ", want "
-             << op << " " << want.ToJson() << "\n";
+        out_ << "FAIL line " << line_ << ": " << Join(what, 0, what.size()) << " is " << got.ToJson()
+             << ", want " << op << " " << want.ToJson() << "\n";
     }
     return true;
 }
@@ -577,8 +615,10 @@ bool ScriptDriver::Execute(const std::vector<std::string>& w, std::string& error
             return false;
         }
         Vec2 p{static_cast<float>(x), static_cast<float>(y)};
-        if (cmd == "down") rt_.input().QueueDown(p);
-        else rt_.input().QueueMove(p);
+        if (cmd == "down")
+            rt_.input().QueueDown(p);
+        else
+            rt_.input().QueueMove(p);
         return Frames(1);
     }
     if (cmd == "up") {

@@ -26,7 +26,7 @@ struct DriverHooks {
 };
 
 class ScriptDriver {
-public:
+  public:
     ScriptDriver(Runtime& runtime, DriverHooks hooks, std::ostream& out, std::ostream& err);
 
     /// Runs a whole script; `name` labels messages. Returns the exit status.
@@ -38,12 +38,14 @@ public:
     /// Every object, component field, key and advert request as one JSON value.
     Value Dump();
 
-private:
+  private:
     bool Execute(const std::vector<std::string>& words, std::string& error);
     bool Frames(long n);
     bool Tap(const std::string& path, std::string& error);
     bool Drag(const std::vector<std::string>& words, std::string& error);
     bool Expect(const std::vector<std::string>& words, std::string& error);
+    std::string rawLine_;                  // the line being run, for values taken as written
+    std::vector<std::size_t> wordStarts_;  // where each of its words begins
     bool Call(const std::vector<std::string>& words, std::string& error);
     bool Load(const std::string& what, std::string& error);
     Object* Resolve(const std::string& path, std::string& error);
@@ -60,6 +62,8 @@ private:
 };
 
 /// Splits a script line into words; double quotes keep spaces inside a word. False on an open quote.
-bool SplitScriptLine(const std::string& line, std::vector<std::string>& words);
+/// `starts`, when given, receives where each word begins in the line.
+bool SplitScriptLine(const std::string& line, std::vector<std::string>& words,
+                     std::vector<std::size_t>* starts = nullptr);
 
 }  // namespace cc

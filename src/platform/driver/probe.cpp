@@ -6,6 +6,10 @@
 
 namespace cc {
 
+// Named by the runtime so the linker keeps this file (and so the registration below) in every program.
+extern const bool kProbeLinked;
+const bool kProbeLinked = true;
+
 CC_REGISTER_COMPONENT(Probe) {
     r.Field("follow", &Probe::follow)
         .Field("snapHome", &Probe::snapHome)
@@ -43,8 +47,12 @@ void Probe::OnContactBegin(Object& other) {
     ++begins;
     lastContact = other.name;
 }
-void Probe::OnContactStay(Object&) { ++stays; }
-void Probe::OnContactEnd(Object&) { ++ends; }
+void Probe::OnContactStay(Object&) {
+    ++stays;
+}
+void Probe::OnContactEnd(Object&) {
+    ++ends;
+}
 
 void Probe::Click() {
     ++clicks;

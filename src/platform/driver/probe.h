@@ -9,12 +9,12 @@
 namespace cc {
 
 class Probe : public Component {
-public:
-    bool follow = false;   ///< the object follows the finger while pressed
-    bool snapHome = true;  ///< with follow: back to where it was pressed from on release
-    std::string key;       ///< key store key that Click writes the click count to
-    float delay = 1.0f;    ///< seconds before the Tick that StartTicking asks for
-    float stepWait = 0.5f; ///< seconds between the steps of RunSteps
+  public:
+    bool follow = false;    ///< the object follows the finger while pressed
+    bool snapHome = true;   ///< with follow: back to where it was pressed from on release
+    std::string key;        ///< key store key that Click writes the click count to
+    float delay = 1.0f;     ///< seconds before the Tick that StartTicking asks for
+    float stepWait = 0.5f;  ///< seconds between the steps of RunSteps
     int begins = 0, stays = 0, ends = 0, clicks = 0, ticks = 0, steps = 0;
     std::string lastContact;
 
@@ -30,7 +30,7 @@ public:
     void StartTicking() { Invoke("Tick", delay); }
     void RunSteps() { StartSequence(Steps()); }
 
-private:
+  private:
     Sequence Steps();
     Vec3 home_, offset_;
 };

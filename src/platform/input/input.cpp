@@ -108,7 +108,9 @@ void Input::Process() {
             case Kind::Up:
                 if (held_) Release();
                 break;
-            case Kind::Back: back_ = true; break;
+            case Kind::Back:
+                back_ = true;
+                break;
         }
     }
     if (held_ && pressed_) {

@@ -16,7 +16,8 @@ inline constexpr float kReferenceWidth = 1920.0f;
 inline constexpr float kReferenceHeight = 1080.0f;
 inline constexpr float kPixelsPerUnit = 100.0f;  ///< the camera shows 19.2 x 10.8 units
 
-/// Reference pixels (1920 x 1080, origin top left, y down) to world units at depth 0 (origin at the centre, y up).
+/// Reference pixels (1920 x 1080, origin top left, y down) to world units at depth 0 (origin at the centre, y
+/// up).
 inline Vec3 ScreenToWorld(Vec2 px) {
     return {(px.x - kReferenceWidth / 2) / kPixelsPerUnit, (kReferenceHeight / 2 - px.y) / kPixelsPerUnit, 0};
 }
@@ -25,7 +26,7 @@ inline Vec2 WorldToScreen(Vec3 w) {
 }
 
 class Input {
-public:
+  public:
     explicit Input(World& world) : world_(world) {}
 
     // Raw events, queued until the next frame's input phase. Positions in reference pixels.
@@ -55,7 +56,7 @@ public:
     /// Whether a point lies on an object's own touch shape or UI rectangle.
     bool Covers(const Object& o, Vec2 px) const;
 
-private:
+  private:
     enum class Kind { Down, Move, Up, Back };
     struct Event {
         Kind kind;

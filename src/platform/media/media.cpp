@@ -42,7 +42,9 @@ void Audio::Stop(Object& o) {
     stopped_.push_back(o.id().index);
 }
 
-bool Audio::IsPlaying(const Object& o) const { return o.sound && o.sound->playing; }
+bool Audio::IsPlaying(const Object& o) const {
+    return o.sound && o.sound->playing;
+}
 
 void Audio::PlayOneShot(const std::string& clip, float volume) {
     started_.push_back({clip, volume * listenerVolume, false, 0});
@@ -66,8 +68,12 @@ void Audio::Update() {
                    playing_.end());
 }
 
-std::vector<Audio::Started> Audio::TakeStarted() { return std::exchange(started_, {}); }
-std::vector<std::uint32_t> Audio::TakeStopped() { return std::exchange(stopped_, {}); }
+std::vector<Audio::Started> Audio::TakeStarted() {
+    return std::exchange(started_, {});
+}
+std::vector<std::uint32_t> Audio::TakeStopped() {
+    return std::exchange(stopped_, {});
+}
 
 void Particles::Play(Object& o) {
     if (!o.particles) return;
@@ -80,22 +86,25 @@ void Particles::Stop(Object& o) {
     if (o.particles) o.particles->playing = false;
 }
 
-bool Particles::IsPlaying(const Object& o) const { return o.particles && o.particles->playing; }
+bool Particles::IsPlaying(const Object& o) const {
+    return o.particles && o.particles->playing;
+}
 
 void Particles::Update() {
     double dt = Seconds::FromTicks(clock_.gameDelta()).value;
-    playing_.erase(std::remove_if(playing_.begin(), playing_.end(),
-                                  [&](ObjectId id) {
-                                      Object* o = world_.Get(id);
-                                      if (!o || !o->particles || !o->particles->playing) return true;
-                                      o->particles->elapsed += dt;
-                                      if (!o->particles->loop && o->particles->elapsed >= o->particles->duration) {
-                                          o->particles->playing = false;
-                                          return true;
-                                      }
-                                      return false;
-                                  }),
-                   playing_.end());
+    playing_.erase(
+        std::remove_if(playing_.begin(), playing_.end(),
+                       [&](ObjectId id) {
+                           Object* o = world_.Get(id);
+                           if (!o || !o->particles || !o->particles->playing) return true;
+                           o->particles->elapsed += dt;
+                           if (!o->particles->loop && o->particles->elapsed >= o->particles->duration) {
+                               o->particles->playing = false;
+                               return true;
+                           }
+                           return false;
+                       }),
+        playing_.end());
 }
 
 }  // namespace cc

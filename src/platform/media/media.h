@@ -13,7 +13,7 @@ class Object;
 class World;
 
 class Audio {
-public:
+  public:
     Audio(World& world, const Clock& clock) : world_(world), clock_(clock) {}
     /// Global listener volume 0..1; 0 silences everything.
     float listenerVolume = 1.0f;
@@ -43,7 +43,7 @@ public:
     std::vector<Started> TakeStarted();
     std::vector<std::uint32_t> TakeStopped();
 
-private:
+  private:
     World& world_;
     const Clock& clock_;
     std::vector<std::pair<std::string, double>> lengths_;
@@ -53,7 +53,7 @@ private:
 };
 
 class Particles {
-public:
+  public:
     Particles(World& world, const Clock& clock) : world_(world), clock_(clock) {}
     void Play(Object& o);
     void Stop(Object& o);
@@ -61,7 +61,7 @@ public:
     /// Advances bursts in game time; one-shot bursts end after their duration.
     void Update();
 
-private:
+  private:
     World& world_;
     const Clock& clock_;
     std::vector<ObjectId> playing_;

@@ -29,7 +29,7 @@ struct ComponentId {
 };
 
 class Component {
-public:
+  public:
     Component() = default;
     Component(const Component&) = default;  // copies of templates copy the component's state
     Component& operator=(const Component&) = delete;
@@ -74,7 +74,7 @@ public:
     void StartSequence(Sequence seq);
     void StopAllSequences();
 
-private:
+  private:
     friend class World;
     friend class Object;
     Object* object_ = nullptr;

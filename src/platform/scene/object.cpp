@@ -149,7 +149,10 @@ void Object::SetParent(ObjectId newParent, bool keepWorldPosition) {
     if (newParent == parent_) return;
     for (Object* p = world_->Get(newParent); p; p = world_->Get(p->parent_)) {
         if (p == this) {
-            LogWarning("'" + Path() + "' cannot become a child of its own descendant; left where it was");
+            std::string message = "'";
+            message += Path();
+            message += "' cannot become a child of its own descendant; left where it was";
+            LogWarning(message);
             return;
         }
     }
@@ -196,11 +199,20 @@ ObjectId Object::CanvasRoot() const {
 }
 
 std::string Object::Path() const {
-    Object* p = world_->Get(parent_);
-    return p ? p->Path() + "/" + name : name;
+    // Built by appending (not by chained operator+), which also spares GCC 12 a false -Wrestrict alarm.
+    std::vector<const std::string*> names;
+    for (const Object* o = this; o; o = world_->Get(o->parent_)) names.push_back(&o->name);
+    std::string path;
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        if (!path.empty()) path += '/';
+        path += **it;
+    }
+    return path;
 }
 
-void Object::Attach(std::unique_ptr<Component> c) { world_->AttachComponent(*this, std::move(c)); }
+void Object::Attach(std::unique_ptr<Component> c) {
+    world_->AttachComponent(*this, std::move(c));
+}
 
 void Object::RemoveComponent(Component& c) {
     if (c.removed_ || &c.object() != this) return;

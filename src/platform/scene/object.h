@@ -26,7 +26,7 @@ struct Affine {
 };
 
 class Object {
-public:
+  public:
     std::string name;
     std::string tag = "Untagged";
     int layer = 0;
@@ -123,7 +123,7 @@ public:
     Shape& AddShape(Shape s);
     void RemoveShape();
 
-private:
+  private:
     friend class World;
     void Attach(std::unique_ptr<Component> c);
     void MarkTransformDirty();

@@ -19,7 +19,7 @@ struct Sprite {
     int sortingOrder = 0;  ///< higher draws above
     bool enabled = true;
     bool flipX = false;
-    Vec2 size;             ///< drawn size in local units; zero means the manifest's size
+    Vec2 size;  ///< drawn size in local units; zero means the manifest's size
     MaskInteraction maskInteraction = MaskInteraction::None;
 };
 
@@ -33,8 +33,8 @@ struct Image {
     bool raycastTarget = true;  ///< takes pointer presses
     bool filled = false;        ///< when true, only `fillAmount` of the image shows
     FillMethod fillMethod = FillMethod::Horizontal;
-    int fillOrigin = 0;         ///< 0: from left/bottom/top-of-circle, 1: from right/top
-    float fillAmount = 1.0f;    ///< 0..1
+    int fillOrigin = 0;       ///< 0: from left/bottom/top-of-circle, 1: from right/top
+    float fillAmount = 1.0f;  ///< 0..1
     bool preserveAspect = false;
 };
 
@@ -43,7 +43,7 @@ struct Text {
     Color color{0.2f, 0.2f, 0.3f, 1};
     float fontSize = 48;  ///< reference pixels
     bool enabled = true;
-    int align = 0;        ///< -1 left, 0 centre, 1 right
+    int align = 0;  ///< -1 left, 0 centre, 1 right
 };
 
 /// A call bound in scene data: an operation of a component on an object, with at most one integer.
@@ -71,7 +71,7 @@ struct Canvas {
 struct SpriteMask {
     std::string resource;  ///< the shape that hides or reveals; empty means the object's rectangle
     bool enabled = true;
-    Vec2 size{1, 1};       ///< in local units
+    Vec2 size{1, 1};  ///< in local units
 };
 
 enum class ShapeKind { Box, Circle, Polygon, Box3D };
@@ -91,12 +91,12 @@ struct Shape {
 
 /// A body that falls under gravity and stands on solid shapes below it.
 struct RigidBody {
-    Vec3 velocity;        ///< units per second
+    Vec3 velocity;  ///< units per second
     float gravityScale = 1.0f;
     bool useGravity = true;
     bool kinematic = false;  ///< kinematic bodies are moved only by the game
     float mass = 1.0f;
-    bool grounded = false;   ///< standing on a solid shape after the last fixed step
+    bool grounded = false;  ///< standing on a solid shape after the last fixed step
 };
 
 struct SoundSource {

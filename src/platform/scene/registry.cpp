@@ -43,8 +43,9 @@ bool Registry::Call(Component& c, std::string_view op, int argument, std::string
     const ComponentType* type = TypeOf(c);
     const OperationInfo* info = type ? type->Operation(op) : nullptr;
     if (!info) {
-        if (error) *error = "component " + (type ? type->name : std::string("?")) + " has no operation '" +
-                            std::string(op) + "'";
+        if (error)
+            *error = "component " + (type ? type->name : std::string("?")) + " has no operation '" +
+                     std::string(op) + "'";
         return false;
     }
     info->call(c, argument);
@@ -128,7 +129,9 @@ bool FieldCodec<Vec2>::Read(Vec2& out, const Value& v, FieldContext& ctx) {
     out = {f[0], f[1]};
     return true;
 }
-Value FieldCodec<Vec2>::Write(const Vec2& v) { return Value(Value::Array{Value(v.x), Value(v.y)}); }
+Value FieldCodec<Vec2>::Write(const Vec2& v) {
+    return Value(Value::Array{Value(v.x), Value(v.y)});
+}
 
 bool FieldCodec<Vec3>::Read(Vec3& out, const Value& v, FieldContext& ctx) {
     float f[3] = {0, 0, 0};
@@ -136,7 +139,9 @@ bool FieldCodec<Vec3>::Read(Vec3& out, const Value& v, FieldContext& ctx) {
     out = {f[0], f[1], f[2]};
     return true;
 }
-Value FieldCodec<Vec3>::Write(const Vec3& v) { return Value(Value::Array{Value(v.x), Value(v.y), Value(v.z)}); }
+Value FieldCodec<Vec3>::Write(const Vec3& v) {
+    return Value(Value::Array{Value(v.x), Value(v.y), Value(v.z)});
+}
 
 bool FieldCodec<Color>::Read(Color& out, const Value& v, FieldContext& ctx) {
     if (v.IsString()) {
@@ -145,8 +150,8 @@ bool FieldCodec<Color>::Read(Color& out, const Value& v, FieldContext& ctx) {
         if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
             unsigned long bits = std::strtoul(s.c_str() + 1, nullptr, 16);
             if (s.size() == 7) bits = (bits << 8) | 0xff;
-            out = {((bits >> 24) & 0xff) / 255.0f, ((bits >> 16) & 0xff) / 255.0f, ((bits >> 8) & 0xff) / 255.0f,
-                   (bits & 0xff) / 255.0f};
+            out = {((bits >> 24) & 0xff) / 255.0f, ((bits >> 16) & 0xff) / 255.0f,
+                   ((bits >> 8) & 0xff) / 255.0f, (bits & 0xff) / 255.0f};
             return true;
         }
         ctx.error = "a colour is [r, g, b] or [r, g, b, a] in 0..1, or \"#rrggbb\"";

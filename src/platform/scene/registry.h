@@ -24,7 +24,7 @@ namespace cc {
 
 /// What reading a field needs from the loader: path resolution and a place for the error.
 class FieldContext {
-public:
+  public:
     virtual ~FieldContext() = default;
     /// Object at a path of the scene being loaded (or "#Name"); null id when there is none.
     virtual ObjectId Resolve(std::string_view path) = 0;
@@ -204,7 +204,7 @@ struct ComponentType {
 
 template <class T>
 class Registrar {
-public:
+  public:
     explicit Registrar(ComponentType& type) : type_(type) {}
 
     template <class F>
@@ -215,8 +215,12 @@ public:
         f.read = [member](Component& c, const Value& v, FieldContext& ctx) {
             return FieldCodec<F>::Read(static_cast<T&>(c).*member, v, ctx);
         };
-        f.write = [member](const Component& c) { return FieldCodec<F>::Write(static_cast<const T&>(c).*member); };
-        f.remap = [member](Component& c, const RefMap& map) { FieldCodec<F>::Remap(static_cast<T&>(c).*member, map); };
+        f.write = [member](const Component& c) {
+            return FieldCodec<F>::Write(static_cast<const T&>(c).*member);
+        };
+        f.remap = [member](Component& c, const RefMap& map) {
+            FieldCodec<F>::Remap(static_cast<T&>(c).*member, map);
+        };
         type_.fields.push_back(std::move(f));
         return *this;
     }
@@ -229,12 +233,12 @@ public:
         return *this;
     }
 
-private:
+  private:
     ComponentType& type_;
 };
 
 class Registry {
-public:
+  public:
     static Registry& Global();
 
     template <class T>
@@ -260,17 +264,17 @@ public:
     /// First component on `o` whose registered type is `typeName`.
     Component* FindOn(const Object& o, std::string_view typeName) const;
 
-private:
+  private:
     bool AddType(std::type_index t, std::unique_ptr<ComponentType> type);
     std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> byName_;
     std::map<std::type_index, const ComponentType*> byType_;
     std::vector<const ComponentType*> ordered_;
 };
 
-#define CC_REGISTER_COMPONENT(Type)                                                                       \
-    static void CcDescribe_##Type(::cc::Registrar<Type>& r);                                          \
-    [[maybe_unused]] static const bool kCcRegistered_##Type =                                         \
-        ::cc::Registry::Global().Add<Type>(#Type, &CcDescribe_##Type);                                \
+#define CC_REGISTER_COMPONENT(Type)                                    \
+    static void CcDescribe_##Type(::cc::Registrar<Type>& r);           \
+    [[maybe_unused]] static const bool kCcRegistered_##Type =          \
+        ::cc::Registry::Global().Add<Type>(#Type, &CcDescribe_##Type); \
     static void CcDescribe_##Type([[maybe_unused]] ::cc::Registrar<Type>& r)
 
 }  // namespace cc

@@ -29,12 +29,12 @@ bool ReadJsonFile(const std::string& path, Value& out, std::string& error) {
 namespace {
 
 const std::set<std::string, std::less<>> kObjectKeys = {
-    "name",   "tag",    "layer", "active", "template", "position", "scale",     "rotation",   "size",
-    "sprite", "image",  "text",  "button", "canvas",   "mask",     "shape",     "body",       "sound",
-    "particles", "scroll", "components", "children", "repeat", "comment"};
+    "name", "tag",    "layer",     "active", "template",   "position", "scale",  "rotation",
+    "size", "sprite", "image",     "text",   "button",     "canvas",   "mask",   "shape",
+    "body", "sound",  "particles", "scroll", "components", "children", "repeat", "comment"};
 
 class Loader : public FieldContext {
-public:
+  public:
     Loader(World& world, std::string file, const SceneLoadOptions& options)
         : world_(world), file_(std::move(file)), options_(options) {}
 
@@ -82,7 +82,8 @@ public:
             Object* o = world_.Get(s.object);
             if (!o || !o->scroll) continue;
             ObjectId content = Resolve(o->scroll->contentPath);
-            if (!content) Fail(s.path, "scroll.content", "no object at path '" + o->scroll->contentPath + "'");
+            if (!content)
+                Fail(s.path, "scroll.content", "no object at path '" + o->scroll->contentPath + "'");
             o->scroll->content = content;
         }
         world_.deferActivation = false;
@@ -99,7 +100,7 @@ public:
         return o ? o->id() : ObjectId{};
     }
 
-private:
+  private:
     struct PendingField {
         ComponentId component;
         const FieldInfo* info;
@@ -154,7 +155,8 @@ private:
         const Value* t = v.Find("template");
         if (!t) return v;
         if (!t->IsString() || !templates_ || !templates_->count(t->AsString())) {
-            Fail(path, "template", "no template named " + (t->IsString() ? "'" + t->AsString() + "'" : "here"));
+            Fail(path, "template",
+                 "no template named " + (t->IsString() ? "'" + t->AsString() + "'" : "here"));
             return v;
         }
         if (depth > 8) {
@@ -176,8 +178,8 @@ private:
                     bool done = false;
                     for (auto& existing : comps) {
                         const Value* et = existing.Find("type");
-                        if (type && et && type->IsString() && et->IsString() && type->AsString() == et->AsString() &&
-                            existing.IsObject() && c.IsObject()) {
+                        if (type && et && type->IsString() && et->IsString() &&
+                            type->AsString() == et->AsString() && existing.IsObject() && c.IsObject()) {
                             Value::Object fields = existing.AsObject();
                             for (const auto& [fk, fv] : c.AsObject()) fields[fk] = fv;
                             existing = Value(std::move(fields));
@@ -219,7 +221,8 @@ private:
             return x && x->IsNumber() ? x->AsNumber() : def;
         };
         const Value* count = rep->Find("count");
-        if (!rep->IsObject() || !count || !count->IsInteger() || count->AsNumber() < 0 || count->AsNumber() > 10000) {
+        if (!rep->IsObject() || !count || !count->IsInteger() || count->AsNumber() < 0 ||
+            count->AsNumber() > 10000) {
             Fail(here, "repeat", "expected {\"count\": n (0..10000), \"step\": [dx, dy]} or with \"path\"");
             return;
         }
@@ -233,7 +236,8 @@ private:
         if (const Value* s = rep->Find("rowStep"); s && !FieldCodec<Vec3>::Read(rowStep, *s, ctx))
             Fail(here, "repeat.rowStep", error);
         std::vector<Vec3> pathPoints;
-        if (const Value* p = rep->Find("path"); p && !FieldCodec<std::vector<Vec3>>::Read(pathPoints, *p, ctx))
+        if (const Value* p = rep->Find("path");
+            p && !FieldCodec<std::vector<Vec3>>::Read(pathPoints, *p, ctx))
             Fail(here, "repeat.path", error);
         Vec3 base;
         if (const Value* p = v.Find("position")) FieldCodec<Vec3>::Read(base, *p, ctx);
@@ -242,7 +246,8 @@ private:
             if (pathPoints.size() >= 2) {
                 at = PointAlong(pathPoints, n > 1 ? static_cast<float>(k) / static_cast<float>(n - 1) : 0.0f);
             } else if (columns > 0) {
-                at = base + step * static_cast<float>(k % columns) + rowStep * static_cast<float>(k / columns);
+                at =
+                    base + step * static_cast<float>(k % columns) + rowStep * static_cast<float>(k / columns);
             } else {
                 at = base + step * static_cast<float>(k);
             }
@@ -262,14 +267,16 @@ private:
         float want = total * t;
         for (std::size_t i = 1; i < pts.size(); ++i) {
             float seg = Length(pts[i] - pts[i - 1]);
-            if (want <= seg || i + 1 == pts.size()) return Lerp(pts[i - 1], pts[i], seg > 0 ? std::min(1.0f, want / seg) : 0);
+            if (want <= seg || i + 1 == pts.size())
+                return Lerp(pts[i - 1], pts[i], seg > 0 ? std::min(1.0f, want / seg) : 0);
             want -= seg;
         }
         return pts.back();
     }
 
     template <class T>
-    bool Read(const Value& parentObj, const char* key, T& out, const std::string& path, const std::string& part) {
+    bool Read(const Value& parentObj, const char* key, T& out, const std::string& path,
+              const std::string& part) {
         const Value* x = parentObj.Find(key);
         if (!x) return false;
         error.clear();
@@ -296,11 +303,12 @@ private:
     void CheckResource(std::string_view kind, const std::string& name, const std::string& path,
                        const std::string& field) {
         if (name.empty() || !options_.resourceKnown) return;
-        if (!options_.resourceKnown(kind, name)) Fail(path, field, std::string(kind) + " '" + name + "' is not in the manifest");
+        if (!options_.resourceKnown(kind, name))
+            Fail(path, field, std::string(kind) + " '" + name + "' is not in the manifest");
     }
 
-    void BuildOne(const Value& v, ObjectId parent, const std::string& parentPath, int depth, const std::string& name,
-                  std::optional<Vec3> positionOverride) {
+    void BuildOne(const Value& v, ObjectId parent, const std::string& parentPath, int depth,
+                  const std::string& name, std::optional<Vec3> positionOverride) {
         std::string path = parentPath.empty() ? name : parentPath + "/" + name;
         for (const auto& [k, x] : v.AsObject())
             if (!kObjectKeys.count(k)) Fail(path, k, "unknown key on an object");
@@ -407,16 +415,20 @@ private:
             Read(*s, "size", sp.size, path, "sprite");
             std::string mask;
             if (Read(*s, "mask", mask, path, "sprite")) {
-                if (mask == "inside") sp.maskInteraction = MaskInteraction::VisibleInsideMask;
-                else if (mask == "outside") sp.maskInteraction = MaskInteraction::VisibleOutsideMask;
-                else if (mask != "none") Fail(path, "sprite.mask", "expected \"inside\", \"outside\" or \"none\"");
+                if (mask == "inside")
+                    sp.maskInteraction = MaskInteraction::VisibleInsideMask;
+                else if (mask == "outside")
+                    sp.maskInteraction = MaskInteraction::VisibleOutsideMask;
+                else if (mask != "none")
+                    Fail(path, "sprite.mask", "expected \"inside\", \"outside\" or \"none\"");
             }
             CheckResource("sprite", sp.resource, path, "sprite.resource");
             o.sprite = sp;
         }
         if (const Value* s = v.Find("image")) {
-            CheckKeys(*s, {"resource", "color", "enabled", "raycast", "filled", "fill", "fillMethod", "fillOrigin",
-                           "preserveAspect"},
+            CheckKeys(*s,
+                      {"resource", "color", "enabled", "raycast", "filled", "fill", "fillMethod",
+                       "fillOrigin", "preserveAspect"},
                       path, "image");
             Image im;
             Read(*s, "resource", im.resource, path, "image");
@@ -429,10 +441,14 @@ private:
             Read(*s, "preserveAspect", im.preserveAspect, path, "image");
             std::string method;
             if (Read(*s, "fillMethod", method, path, "image")) {
-                if (method == "horizontal") im.fillMethod = FillMethod::Horizontal;
-                else if (method == "vertical") im.fillMethod = FillMethod::Vertical;
-                else if (method == "radial") im.fillMethod = FillMethod::Radial;
-                else Fail(path, "image.fillMethod", "expected \"horizontal\", \"vertical\" or \"radial\"");
+                if (method == "horizontal")
+                    im.fillMethod = FillMethod::Horizontal;
+                else if (method == "vertical")
+                    im.fillMethod = FillMethod::Vertical;
+                else if (method == "radial")
+                    im.fillMethod = FillMethod::Radial;
+                else
+                    Fail(path, "image.fillMethod", "expected \"horizontal\", \"vertical\" or \"radial\"");
                 im.filled = true;
             }
             CheckResource("sprite", im.resource, path, "image.resource");
@@ -446,7 +462,8 @@ private:
             Read(*s, "size", t.fontSize, path, "text");
             Read(*s, "enabled", t.enabled, path, "text");
             std::string align;
-            if (Read(*s, "align", align, path, "text")) t.align = align == "left" ? -1 : (align == "right" ? 1 : 0);
+            if (Read(*s, "align", align, path, "text"))
+                t.align = align == "left" ? -1 : (align == "right" ? 1 : 0);
             o.text = t;
         }
         if (const Value* s = v.Find("button")) {
@@ -485,15 +502,21 @@ private:
             o.mask = m;
         }
         if (const Value* s = v.Find("shape")) {
-            CheckKeys(*s, {"type", "size", "center", "radius", "points", "trigger", "enabled"}, path, "shape");
+            CheckKeys(*s, {"type", "size", "center", "radius", "points", "trigger", "enabled"}, path,
+                      "shape");
             Shape sh;
             std::string type = "box";
             Read(*s, "type", type, path, "shape");
-            if (type == "box") sh.kind = ShapeKind::Box;
-            else if (type == "circle") sh.kind = ShapeKind::Circle;
-            else if (type == "polygon") sh.kind = ShapeKind::Polygon;
-            else if (type == "box3d") sh.kind = ShapeKind::Box3D;
-            else Fail(path, "shape.type", "expected \"box\", \"circle\", \"polygon\" or \"box3d\"");
+            if (type == "box")
+                sh.kind = ShapeKind::Box;
+            else if (type == "circle")
+                sh.kind = ShapeKind::Circle;
+            else if (type == "polygon")
+                sh.kind = ShapeKind::Polygon;
+            else if (type == "box3d")
+                sh.kind = ShapeKind::Box3D;
+            else
+                Fail(path, "shape.type", "expected \"box\", \"circle\", \"polygon\" or \"box3d\"");
             if (const Value* sz = s->Find("size"); sz && sz->IsArray() && sz->AsArray().size() == 2) {
                 Vec2 two;
                 Read(*s, "size", two, path, "shape");
@@ -559,7 +582,8 @@ private:
 
     bool ParseBinding(const Value& b, Binding& out, const std::string& path, const std::string& field) {
         if (!b.IsObject()) {
-            Fail(path, field, "a binding is {\"target\": path, \"call\": \"Component.Operation\", \"arg\": n}");
+            Fail(path, field,
+                 "a binding is {\"target\": path, \"call\": \"Component.Operation\", \"arg\": n}");
             return false;
         }
         const Value* call = b.Find("call");
@@ -597,7 +621,7 @@ private:
         CheckBinding(b, pb.objectPath, pb.field);
     }
 
-public:
+  public:
     /// Checks a binding's target, component and operation, with messages naming the object and field.
     void CheckBinding(Binding& b, const std::string& objectPath, const std::string& field) {
         Object* target = world_.Get(b.target);
@@ -625,7 +649,7 @@ public:
             Fail(objectPath, field, b.component + "." + b.operation + " takes no argument");
     }
 
-private:
+  private:
     World& world_;
     std::string file_;
     const SceneLoadOptions& options_;

@@ -12,7 +12,8 @@ namespace {
 constexpr float kAsyncStep = 0.3f;  // a background load reaches 0.9 over three frames
 }
 
-SceneManager::SceneManager(Runtime& runtime, std::string scenesDir) : runtime_(runtime), dir_(std::move(scenesDir)) {}
+SceneManager::SceneManager(Runtime& runtime, std::string scenesDir)
+    : runtime_(runtime), dir_(std::move(scenesDir)) {}
 
 bool SceneManager::LoadBuildList(std::string& error) {
     Value doc;
@@ -38,7 +39,8 @@ bool SceneManager::LoadBuildList(std::string& error) {
         if (entry.file.empty()) entry.file = entry.name + ".json";
         // Scene files live in the scenes folder: refuse paths that climb out of it.
         if (entry.file.find("..") != std::string::npos || (!entry.file.empty() && entry.file[0] == '/')) {
-            error = dir_ + "/build.json: entry " + std::to_string(i) + ": file must stay inside the scenes folder";
+            error = dir_ + "/build.json: entry " + std::to_string(i) +
+                    ": file must stay inside the scenes folder";
             return false;
         }
         for (const auto& other : list)

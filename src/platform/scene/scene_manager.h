@@ -2,8 +2,8 @@
 // The build list and scene changes. A load requested during a frame happens at its end (phase 7);
 // a background load reports progress that stops at 0.9 until activation is allowed.
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +27,7 @@ struct AsyncLoad {
 };
 
 class SceneManager {
-public:
+  public:
     SceneManager(Runtime& runtime, std::string scenesDir);
 
     /// Reads scenes/build.json. False with a message when it is missing or malformed.
@@ -66,7 +66,7 @@ public:
     /// Messages of the last failed load.
     const std::vector<std::string>& lastErrors() const { return lastErrors_; }
 
-private:
+  private:
     struct Request {
         std::string name;
         std::string file;

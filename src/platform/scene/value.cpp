@@ -15,12 +15,18 @@ const Value* Value::Find(std::string_view key) const {
 
 const char* Value::KindName() const {
     switch (v_.index()) {
-        case 0: return "null";
-        case 1: return "a boolean";
-        case 2: return "a number";
-        case 3: return "a string";
-        case 4: return "a list";
-        default: return "an object";
+        case 0:
+            return "null";
+        case 1:
+            return "a boolean";
+        case 2:
+            return "a number";
+        case 3:
+            return "a string";
+        case 4:
+            return "a list";
+        default:
+            return "an object";
     }
 }
 
@@ -82,11 +88,16 @@ void Append(std::string& out, const Value& v) {
 
 Value FromNlohmann(const nlohmann::json& j) {
     switch (j.type()) {
-        case nlohmann::json::value_t::boolean: return Value(j.get<bool>());
-        case nlohmann::json::value_t::number_integer: return Value(j.get<long long>());
-        case nlohmann::json::value_t::number_unsigned: return Value(static_cast<long long>(j.get<unsigned long long>()));
-        case nlohmann::json::value_t::number_float: return Value(j.get<double>());
-        case nlohmann::json::value_t::string: return Value(j.get<std::string>());
+        case nlohmann::json::value_t::boolean:
+            return Value(j.get<bool>());
+        case nlohmann::json::value_t::number_integer:
+            return Value(j.get<long long>());
+        case nlohmann::json::value_t::number_unsigned:
+            return Value(static_cast<long long>(j.get<unsigned long long>()));
+        case nlohmann::json::value_t::number_float:
+            return Value(j.get<double>());
+        case nlohmann::json::value_t::string:
+            return Value(j.get<std::string>());
         case nlohmann::json::value_t::array: {
             Value::Array a;
             a.reserve(j.size());
@@ -98,7 +109,8 @@ Value FromNlohmann(const nlohmann::json& j) {
             for (auto it = j.begin(); it != j.end(); ++it) o.emplace(it.key(), FromNlohmann(it.value()));
             return Value(std::move(o));
         }
-        default: return Value();
+        default:
+            return Value();
     }
 }
 
@@ -112,7 +124,8 @@ std::string Value::ToJson() const {
 
 bool Value::FromJson(std::string_view text, Value& out, std::string& error) {
     try {
-        nlohmann::json j = nlohmann::json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
+        nlohmann::json j =
+            nlohmann::json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
         out = FromNlohmann(j);
         return true;
     } catch (const nlohmann::json::parse_error& e) {

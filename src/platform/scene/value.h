@@ -10,7 +10,7 @@
 namespace cc {
 
 class Value {
-public:
+  public:
     using Array = std::vector<Value>;
     using Object = std::map<std::string, Value, std::less<>>;
 
@@ -50,8 +50,9 @@ public:
     /// Parses JSON text; on failure returns false and a message with line and column.
     static bool FromJson(std::string_view text, Value& out, std::string& error);
 
-private:
-    std::variant<std::monostate, bool, double, std::string, std::shared_ptr<Array>, std::shared_ptr<Object>> v_;
+  private:
+    std::variant<std::monostate, bool, double, std::string, std::shared_ptr<Array>, std::shared_ptr<Object>>
+        v_;
     bool integer_ = false;
 };
 

@@ -13,8 +13,12 @@ World* g_current = nullptr;
 
 // Component helpers that need the world ------------------------------------------------------------
 
-ObjectId Component::objectId() const { return object_ ? object_->id() : ObjectId{}; }
-World& Component::world() const { return object_->world(); }
+ObjectId Component::objectId() const {
+    return object_ ? object_->id() : ObjectId{};
+}
+World& Component::world() const {
+    return object_->world();
+}
 bool Component::IsActiveAndEnabled() const {
     return enabled_ && !removed_ && object_ && object_->activeInHierarchy();
 }
@@ -38,7 +42,9 @@ World::~World() {
     if (g_current == this) g_current = nullptr;
 }
 
-World* World::Current() { return g_current; }
+World* World::Current() {
+    return g_current;
+}
 
 Object& World::Create(std::string name, ObjectId parent) {
     std::uint32_t index;
@@ -295,9 +301,9 @@ void World::FreeObject(ObjectId id) {
     componentRemoveQueue_.erase(std::remove_if(componentRemoveQueue_.begin(), componentRemoveQueue_.end(),
                                                [o](Component* c) { return c->object_ == o; }),
                                 componentRemoveQueue_.end());
-    startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(),
-                                     [o](Component* c) { return c->object_ == o; }),
-                      startQueue_.end());
+    startQueue_.erase(
+        std::remove_if(startQueue_.begin(), startQueue_.end(), [o](Component* c) { return c->object_ == o; }),
+        startQueue_.end());
     auto& list = o->parent_ && Get(o->parent_) ? Get(o->parent_)->children_ : roots_;
     list.erase(std::remove(list.begin(), list.end(), id), list.end());
     Slot& slot = slots_[id.index];
@@ -325,7 +331,8 @@ Object& World::Instantiate(const Object& original, Vec3 worldPosition, ObjectId 
     bool wasDeferred = deferActivation;
     deferActivation = true;
 
-    std::function<Object&(const Object&, ObjectId)> copyTree = [&](const Object& src, ObjectId under) -> Object& {
+    std::function<Object&(const Object&, ObjectId)> copyTree = [&](const Object& src,
+                                                                   ObjectId under) -> Object& {
         Object& o = Create(src.name, under);
         ObjectId oid = o.id();
         copied[src.id()] = oid;

@@ -15,7 +15,7 @@ namespace cc {
 class Runtime;
 
 class World {
-public:
+  public:
     World();
     ~World();
     World(const World&) = delete;
@@ -87,7 +87,7 @@ public:
     /// While true, new objects wait for Activate() before their components wake (scene loading).
     bool deferActivation = false;
 
-private:
+  private:
     friend class Object;
     friend class Component;
     struct Slot {
@@ -104,7 +104,7 @@ private:
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> free_;
     std::vector<ObjectId> roots_;
-    std::vector<Component*> order_;        // all live components, creation order
+    std::vector<Component*> order_;  // all live components, creation order
     std::vector<Component*> startQueue_;
     std::vector<ObjectId> removeQueue_;
     std::vector<Component*> componentRemoveQueue_;
@@ -118,7 +118,7 @@ private:
 /// A checked handle to a component of type T. Resolves to nullptr once the component or object is gone.
 template <class T>
 class Handle {
-public:
+  public:
     Handle() = default;
     Handle(T* c) {
         if (c) id_ = c->id();
@@ -133,7 +133,7 @@ public:
     ComponentId id() const { return id_; }
     void reset() { id_ = {}; }
 
-private:
+  private:
     ComponentId id_;
 };
 

@@ -15,6 +15,8 @@ void Clock::Advance(Ticks realTicks) {
     ++frames_;
 }
 
-void Clock::SetTimeScale(float s) { scale_ = (std::isfinite(s) && s > 0.0f) ? s : 0.0f; }
+void Clock::SetTimeScale(float s) {
+    scale_ = (std::isfinite(s) && s > 0.0f) ? s : 0.0f;
+}
 
 }  // namespace cc

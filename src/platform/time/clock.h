@@ -5,7 +5,7 @@
 namespace cc {
 
 class Clock {
-public:
+  public:
     /// Advances one frame of `realTicks`. Game time moves by realTicks x time scale; the fraction a
     /// scale leaves over is carried to the next frame, so no time is lost to rounding.
     void Advance(Ticks realTicks);
@@ -26,7 +26,7 @@ public:
     void SetTimeScale(float s);
     std::uint64_t frameCount() const { return frames_; }
 
-private:
+  private:
     Ticks real_ = 0, game_ = 0, realDelta_ = 0, gameDelta_ = 0;
     double carry_ = 0;
     float scale_ = 1.0f;

@@ -13,7 +13,7 @@ namespace cc {
 class World;
 
 class Scheduler {
-public:
+  public:
     Scheduler(World& world, const Clock& clock) : world_(world), clock_(clock) {}
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -37,7 +37,7 @@ public:
     std::size_t pendingCalls() const { return calls_.size(); }
     std::size_t runningSequences() const { return sequences_.size(); }
 
-private:
+  private:
     struct Call {
         ComponentId owner;
         std::string op;

@@ -19,7 +19,7 @@
 namespace cc {
 
 class Sequence {
-public:
+  public:
     struct promise_type {
         Ticks waitTicks = 0;
         TimeKind waitKind = TimeKind::Game;
@@ -49,7 +49,7 @@ public:
     /// Hands the coroutine over to its new owner (the scheduler).
     Handle Release() { return std::exchange(h_, {}); }
 
-private:
+  private:
     explicit Sequence(Handle h) : h_(h) {}
     void Reset() {
         if (h_) h_.destroy();
@@ -71,10 +71,16 @@ struct WaitAwaiter {
 };
 
 /// Waits `seconds` of game time (scaled by the time scale).
-inline WaitAwaiter Wait(float seconds) { return {Seconds(seconds).ToTicks(), TimeKind::Game}; }
+inline WaitAwaiter Wait(float seconds) {
+    return {Seconds(seconds).ToTicks(), TimeKind::Game};
+}
 /// Waits `seconds` of real time (unaffected by the time scale).
-inline WaitAwaiter WaitRealtime(float seconds) { return {Seconds(seconds).ToTicks(), TimeKind::Real}; }
+inline WaitAwaiter WaitRealtime(float seconds) {
+    return {Seconds(seconds).ToTicks(), TimeKind::Real};
+}
 /// Resumes in the next frame.
-inline WaitAwaiter NextFrame() { return {0, TimeKind::Game}; }
+inline WaitAwaiter NextFrame() {
+    return {0, TimeKind::Game};
+}
 
 }  // namespace cc

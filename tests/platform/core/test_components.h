@@ -10,7 +10,7 @@ namespace cctest {
 
 /// Appends "<name>:<event>" to a shared journal for every lifecycle and input call.
 class Recorder : public cc::Component {
-public:
+  public:
     static std::vector<std::string>& Journal() {
         static std::vector<std::string> j;
         return j;
@@ -31,8 +31,14 @@ public:
     void OnPointerUp(const cc::PointerEvent&) override { Note("up"); }
     void OnContactBegin(cc::Object& o) override { Note("begin " + o.name); }
     void OnContactEnd(cc::Object& o) override { Note("end " + o.name); }
-    void Click() { ++clicks; Note("click"); }
-    void ClickWith(int a) { lastArg = a; Note("click " + std::to_string(a)); }
+    void Click() {
+        ++clicks;
+        Note("click");
+    }
+    void ClickWith(int a) {
+        lastArg = a;
+        Note("click " + std::to_string(a));
+    }
     void Tick() { Note("tick"); }
     void Note(const std::string& e) { Journal().push_back(label + ":" + e); }
 };

@@ -24,9 +24,11 @@ cc::Value Parse(const std::string& text) {
 }
 
 class SceneFileTest : public ::testing::Test {
-protected:
+  protected:
     cc::Runtime rt{cc::RuntimeConfig{}};
-    cc::SceneLoadResult Load(const std::string& text) { return cc::LoadScene(rt.world(), Parse(text), "t.json"); }
+    cc::SceneLoadResult Load(const std::string& text) {
+        return cc::LoadScene(rt.world(), Parse(text), "t.json");
+    }
 };
 
 TEST_F(SceneFileTest, BuildsObjectsPartsComponentsAndResolvesReferences) {
@@ -63,7 +65,8 @@ TEST_F(SceneFileTest, RepetitionNamesCopiesWithACounterAndPlacesThemAlongARow) {
 }
 
 TEST_F(SceneFileTest, TemplatesServeObjectsAndRunTimeCopies) {
-    auto r = Load(R"({"templates": {"Germ": {"sprite": {"resource": "germ"}, "components": [{"type": "Recorder", "label": "g"}]}},
+    auto r = Load(
+        R"({"templates": {"Germ": {"sprite": {"resource": "germ"}, "components": [{"type": "Recorder", "label": "g"}]}},
         "objects": [{"name": "G1", "template": "Germ", "components": [{"type": "Recorder", "other": "@Germ"}]}]})");
     ASSERT_TRUE(r.ok) << r.errors[0];
     cc::Object* g1 = rt.world().Find("G1");
@@ -100,20 +103,24 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"no objects", R"({"name": "x"})", "field 'objects'"},
         BadCase{"unknown component", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
                 "object 'A': field 'components': unknown component type 'Nope'"},
-        BadCase{"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "lable": "x"}]}]})",
+        BadCase{"unknown field",
+                R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "lable": "x"}]}]})",
                 "object 'A': field 'Recorder.lable'"},
         BadCase{"wrong field type",
                 R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "updates": "many"}]}]})",
                 "field 'Recorder.updates': expected an integer"},
-        BadCase{"dangling reference",
-                R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Recorder", "other": "Nowhere/X"}]}]}]})",
-                "object 'A/B': field 'Recorder.other': no object at path 'Nowhere/X'"},
-        BadCase{"binding to a missing operation",
-                R"({"objects": [{"name": "A", "components": [{"type": "Recorder"}], "button": {"onClick": [{"call": "Recorder.Jump"}]}}]})",
-                "Recorder has no operation 'Jump'"},
-        BadCase{"binding without its integer",
-                R"({"objects": [{"name": "A", "components": [{"type": "Recorder"}], "button": {"onClick": [{"call": "Recorder.ClickWith"}]}}]})",
-                "takes an integer"},
+        BadCase{
+            "dangling reference",
+            R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Recorder", "other": "Nowhere/X"}]}]}]})",
+            "object 'A/B': field 'Recorder.other': no object at path 'Nowhere/X'"},
+        BadCase{
+            "binding to a missing operation",
+            R"({"objects": [{"name": "A", "components": [{"type": "Recorder"}], "button": {"onClick": [{"call": "Recorder.Jump"}]}}]})",
+            "Recorder has no operation 'Jump'"},
+        BadCase{
+            "binding without its integer",
+            R"({"objects": [{"name": "A", "components": [{"type": "Recorder"}], "button": {"onClick": [{"call": "Recorder.ClickWith"}]}}]})",
+            "takes an integer"},
         BadCase{"binding to an object without the component",
                 R"({"objects": [{"name": "A", "button": {"onClick": [{"call": "Recorder.Click"}]}}]})",
                 "'A' has no component Recorder"},
@@ -122,8 +129,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"bad colour", R"({"objects": [{"name": "A", "sprite": {"color": [1, "red", 0]}}]})",
                 "field 'sprite.color'"},
         BadCase{"nameless object", R"({"objects": [{"position": [0, 0]}]})", "non-empty name"},
-        BadCase{"missing template", R"({"objects": [{"name": "A", "template": "Ghost"}]})", "no template named 'Ghost'"},
-        BadCase{"self-using template", R"({"templates": {"T": {"template": "T"}}, "objects": [{"name": "A", "template": "T"}]})",
+        BadCase{"missing template", R"({"objects": [{"name": "A", "template": "Ghost"}]})",
+                "no template named 'Ghost'"},
+        BadCase{"self-using template",
+                R"({"templates": {"T": {"template": "T"}}, "objects": [{"name": "A", "template": "T"}]})",
                 "too deep"},
         BadCase{"repeat without count", R"({"objects": [{"name": "S{i}", "repeat": {"step": [1, 0]}}]})",
                 "field 'repeat'"}));

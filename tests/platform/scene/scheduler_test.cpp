@@ -8,10 +8,12 @@
 using cctest::Recorder;
 
 namespace {
-CC_REGISTER_COMPONENT(Recorder) { r.Op("Tick", &Recorder::Tick); }
+CC_REGISTER_COMPONENT(Recorder) {
+    r.Op("Tick", &Recorder::Tick);
+}
 
 class Sequencer : public cc::Component {
-public:
+  public:
     std::vector<std::string> steps;
     int rounds = 0;
     cc::Sequence Steps() {
@@ -36,7 +38,7 @@ struct Frames {
 };
 
 class SchedulerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Recorder::Journal().clear(); }
     cc::Runtime rt{cc::RuntimeConfig{}};
     Frames frames{rt};
@@ -46,7 +48,7 @@ TEST_F(SchedulerTest, DelayedCallRunsInTheFrameWhereItsTimeHasCome) {
     Recorder* r = rt.world().Create("A").Add<Recorder>();
     r->Invoke("Tick", 0.7f);  // 42 frames of 1/60 s: a float sum would fall short and slip a frame
     frames(41);
-    EXPECT_TRUE(Recorder::Journal().size() == 2);  // awake, enable
+    EXPECT_EQ(Recorder::Journal().back(), "r:start");  // no tick yet
     frames(1);
     EXPECT_EQ(Recorder::Journal().back(), "r:tick");
 }

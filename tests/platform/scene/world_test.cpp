@@ -12,7 +12,7 @@ CC_REGISTER_COMPONENT(Recorder) {
 }
 
 class WorldTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Recorder::Journal().clear(); }
     cc::Runtime rt{cc::RuntimeConfig{}};
     cc::World& world = rt.world();

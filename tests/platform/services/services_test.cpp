@@ -1,0 +1,230 @@
+#include "platform/services/services.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace cc {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "cc-services-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    void Write(const std::string& p, const std::string& text) { std::ofstream(p) << text; }
+    std::string dir;
+};
+
+TEST(Vibration, RecordsLengthsAndRefusesEmptyOnes) {
+    RecordingVibration v;
+    v.Vibrate();
+    v.Vibrate(50);
+    v.Vibrate(0);
+    v.Vibrate(-20);
+    v.Vibrate(1);
+    EXPECT_EQ(v.lengths(), (std::vector<int>{kDefaultVibrationMs, 50, 1}));
+}
+
+TEST(WebAddress, OnlyHttpAndHttpsWithAHostAreAccepted) {
+    struct Case {
+        const char* url;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"https://store.example/store/apps/details?id=a.b", true},
+        {"http://example.org", true},
+        {"HTTPS://Example.org/", true},
+        {"https://user@example.org:8443/x#y", true},
+        {"http://[::1]:8080/", true},
+        {"http://[::1]", true},
+        {"https://example.org/?q=$(rm -rf x)", false},  // a space: not one address
+        {"https://example.org/a;b|c`d`$e", true},       // odd but harmless: no shell ever sees it
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"ftp://example.org/", false},
+        {"httpx://example.org/", false},
+        {"https:example.org", false},
+        {"https:///path", false},
+        {"https://:80/", false},
+        {"https://user@/", false},
+        {"https://[]/", false},
+        {"--help", false},
+        {"-https://example.org", false},
+        {" https://example.org", false},
+        {"https://example.org\n--new-window", false},
+        {"", false},
+        {"https://", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsWebAddress(c.url), c.ok) << c.url;
+}
+
+TEST(WebService, RecordsOnlyAcceptedAddresses) {
+    RecordingWebService web;
+    EXPECT_TRUE(web.Open("https://maker.example/privacy"));
+    EXPECT_FALSE(web.Open("file:///etc/passwd"));
+    EXPECT_EQ(web.opened(), std::vector<std::string>{"https://maker.example/privacy"});
+}
+
+class DesktopWeb : public TempDir {
+  protected:
+    /// An opener that writes its argument count and arguments, one a line, to `out`.
+    std::string MakeOpener() {
+        std::string script = dir + "/opener";
+        Write(script, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" + dir + "/args.tmp\"\nmv \"" + dir +
+                          "/args.tmp\" \"" + dir + "/args\"\n");
+        fs::permissions(script, fs::perms::owner_all);
+        return script;
+    }
+    std::optional<std::string> WaitForArgs() {
+        for (int i = 0; i < 1000; ++i) {  // up to 10 s for the child to run
+            if (fs::exists(dir + "/args")) {
+                std::stringstream ss;
+                ss << std::ifstream(dir + "/args").rdbuf();
+                return ss.str();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return std::nullopt;
+    }
+};
+
+TEST_F(DesktopWeb, PassesTheAddressAsOneArgumentWithoutAShell) {
+    DesktopWebService web(MakeOpener());
+    const std::string url =
+        "https://x.example/a;touch${IFS}" + dir + "/pwned`touch${IFS}" + dir + "/pwned`|$(id)";
+    ASSERT_TRUE(IsWebAddress(url));
+    ASSERT_TRUE(web.Open(url));
+    auto args = WaitForArgs();
+    ASSERT_TRUE(args) << "the opener never ran";
+    EXPECT_EQ(*args, "1\n" + url + "\n");
+    EXPECT_FALSE(fs::exists(dir + "/pwned"));
+    EXPECT_EQ(web.opened(), std::vector<std::string>{url});
+}
+
+TEST_F(DesktopWeb, RefusedAddressesNeverStartTheOpenerAndAMissingOpenerFails) {
+    DesktopWebService web(MakeOpener());
+    EXPECT_FALSE(web.Open("file:///etc/passwd"));
+    EXPECT_FALSE(web.Open("--new-window"));
+    ASSERT_TRUE(web.Open("https://example.org/"));
+    EXPECT_EQ(WaitForArgs(), "1\nhttps://example.org/\n");
+    EXPECT_EQ(web.opened(), std::vector<std::string>{"https://example.org/"});
+
+    DesktopWebService missing(dir + "/no-such-opener");
+    EXPECT_FALSE(missing.Open("https://example.org/"));
+    EXPECT_TRUE(missing.opened().empty());
+}
+
+TEST_F(TempDir, ShareRecordsPicturesAndTheDesktopNeedsTheFile) {
+    RecordingShare headless;
+    EXPECT_FALSE(headless.SharePicture("", "hi"));
+    EXPECT_TRUE(headless.SharePicture("/pictures/baby.png", "My baby"));
+    ASSERT_EQ(headless.shared().size(), 1u);
+    EXPECT_EQ(headless.shared()[0].pngPath, "/pictures/baby.png");
+    EXPECT_EQ(headless.shared()[0].text, "My baby");
+
+    DesktopShare desktop;
+    EXPECT_FALSE(desktop.SharePicture(dir + "/missing.png", "x"));
+    EXPECT_FALSE(desktop.SharePicture(dir, "a folder"));
+    Write(dir + "/shot.png", "png");
+    EXPECT_TRUE(desktop.SharePicture(dir + "/shot.png", "x"));
+    EXPECT_EQ(desktop.shared().size(), 1u);
+}
+
+TEST(ScreenSleep, RecordsSettingsAndTheFrontEndStartsFromTheCurrentOne) {
+    DesktopScreenSleep sleep;
+    sleep.SetSleepTimeout(SleepTimeout::Never);
+    std::vector<SleepTimeout> applied;
+    sleep.SetApplier([&](SleepTimeout t) { applied.push_back(t); });
+    sleep.SetSleepTimeout(SleepTimeout::SystemDefault);
+    EXPECT_EQ(applied, (std::vector<SleepTimeout>{SleepTimeout::Never, SleepTimeout::SystemDefault}));
+    EXPECT_EQ(sleep.history(), (std::vector<SleepTimeout>{SleepTimeout::Never, SleepTimeout::SystemDefault}));
+    EXPECT_EQ(sleep.current(), SleepTimeout::SystemDefault);
+}
+
+TEST(Quit, RaisesTheFlagTheMainLoopReads) {
+    RecordingQuit quit;
+    EXPECT_FALSE(quit.quitRequested());
+    quit.RequestQuit();
+    quit.RequestQuit();
+    EXPECT_TRUE(quit.quitRequested());
+    EXPECT_EQ(quit.requests(), 2);
+}
+
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
+        if (const char* old = getenv(name)) old_ = old;
+        if (value) {
+            setenv(name, value->c_str(), 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST_F(TempDir, PicturesDirFollowsTheUserDirsSetting) {
+    ScopedEnv home("HOME", dir);
+    ScopedEnv config("XDG_CONFIG_HOME", std::nullopt);
+    {
+        ScopedEnv pics("XDG_PICTURES_DIR", std::nullopt);
+        EXPECT_EQ(PicturesDir(), dir + "/Pictures");
+        fs::create_directories(dir + "/.config");
+        Write(dir + "/.config/user-dirs.dirs",
+              "# comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+              "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+        EXPECT_EQ(PicturesDir(), dir + "/Bilder");
+    }
+    ScopedEnv pics("XDG_PICTURES_DIR", "/media/photos");
+    EXPECT_EQ(PicturesDir(), "/media/photos");
+}
+
+TEST_F(TempDir, HeadlessBundleKeepsKeysInTheDataDirAndRoutesThePrivacyPage) {
+    ServicesConfig config;
+    config.dataDir = dir + "/data";
+    config.ads.privacyPolicyUrl = "https://maker.example/privacy";
+    config.log = [](std::string) {};
+    {
+        auto s = MakeHeadlessServices(config);
+        ASSERT_TRUE(s->keys->persistent());
+        EXPECT_EQ(s->keys->path(), dir + "/data/keys.db");
+        s->keys->SetInt("TotalCoins", 7);
+        ASSERT_NE(s->simulatedAds(), nullptr);
+        s->ads->visitPrivacyPolicy();
+        EXPECT_EQ(s->web->opened(), std::vector<std::string>{"https://maker.example/privacy"});
+
+        s->web = std::make_unique<RecordingWebService>();  // a replaced web service is the one used
+        s->ads->visitPrivacyPolicy();
+        EXPECT_EQ(s->web->opened().size(), 1u);
+    }
+    EXPECT_EQ(MakeHeadlessServices(config)->keys->GetInt("TotalCoins"), 7);
+    EXPECT_FALSE(MakeHeadlessServices()->keys->persistent());
+}
+
+}  // namespace
+}  // namespace cc
