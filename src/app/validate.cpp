@@ -1,6 +1,7 @@
 #include <iostream>
 
 #include "app/app.h"
+#include "platform/motion/animator.h"
 #include "platform/runtime.h"
 #include "platform/scene/scene_file.h"
 #include "platform/scene/scene_manager.h"
@@ -30,6 +31,13 @@ int ValidateScenes(const std::string& root, std::ostream& out, std::ostream& err
         } else {
             cc::SceneLoadResult r = cc::LoadScene(rt.world(), doc, file, rt.scenes().loadOptions);
             errors = r.errors;
+            // Animation clips name states, children and event operations that only exist once loaded.
+            rt.world().ForEach([&](cc::Object& o) {
+                for (const auto& c : o.components())
+                    if (auto* a = dynamic_cast<const cc::Animator*>(c.get()))
+                        for (const auto& p : a->Problems())
+                            errors.push_back(file + ": object '" + o.Path() + "': Animator: " + p);
+            });
         }
         if (errors.empty()) {
             out << "ok " << i << " " << list[i].name << "\n";
