@@ -47,12 +47,18 @@ class World {
     void ForEach(const std::function<void(Object&)>& fn) const;
     std::size_t ObjectCount() const { return live_; }
 
+    /// First component of type T on an active object, in creation order.
     template <class T>
     T* FindComponent() const {
+        T* best = nullptr;
+        std::uint64_t bestSerial = ~std::uint64_t{0};
         for (const auto& slot : slots_)
-            if (slot.object && slot.object->activeInHierarchy())
-                if (T* t = slot.object->Get<T>()) return t;
-        return nullptr;
+            if (slot.object && slot.object->activeInHierarchy() && slot.object->serial_ < bestSerial)
+                if (T* t = slot.object->Get<T>()) {
+                    best = t;
+                    bestSerial = slot.object->serial_;
+                }
+        return best;
     }
     Component* FindComponent(ComponentId id) const;
 
