@@ -1,0 +1,38 @@
+#pragma once
+// The random step feedback every activity controller carries (a particle burst, a jingle, spoken
+// praise, a click) and the end-of-activity helpers.
+//
+//   void ParticlesPlay() { kit::PlayRandomParticles(TaskParticles, 6); }
+//   void TaskPlay()      { kit::PlayRandomSound(TaskArray, 5); }
+//   void Celebrate()     { ParticlesPlay(); TaskPlay(); AppreciationPlay(); Invoke("NextBtn", 2); }
+//   kit::ShowRewardScreen(StarsClick);       // enables its ScenetoolsExtra
+#include <string>
+#include <vector>
+
+#include "platform/scene/world.h"
+
+namespace game::kit {
+
+/// Draws r in [0, count) from the run's generator and plays entry r from its start. The draw always
+/// happens (so a seed replays the same picks); an entry the scene data lacks is logged and skipped.
+void PlayRandomSound(const std::vector<cc::ObjectRef>& sources, int count);
+void PlayRandomParticles(const std::vector<cc::ObjectRef>& effects, int count);
+
+/// Plays the object's sound source from its start / its particle effect; nothing when it is gone.
+void PlaySound(const cc::ObjectRef& source);
+void PlayParticles(const cc::ObjectRef& effect);
+/// The sound / particle effect of the first active object with that name (e.g. "DragSound").
+void PlaySoundOf(const std::string& objectName);
+void PlayParticlesOf(const std::string& objectName);
+
+/// Enables the reward screen component on `starsClick` (its start step runs in the next frame).
+/// False with a log line when the object or the component is missing.
+bool ShowRewardScreen(const cc::ObjectRef& starsClick);
+
+/// Activates or deactivates an object a field refers to; nothing when it is gone.
+void SetActive(const cc::ObjectRef& o, bool on);
+
+/// Requests a scene by name at the end of the frame (logged when the build list lacks it).
+void LoadScene(const std::string& name);
+
+}  // namespace game::kit
