@@ -15,7 +15,10 @@ std::vector<std::string> PlaythroughScripts(const std::string& root) {
     namespace fs = std::filesystem;
     std::vector<std::string> scripts;
     std::error_code ec;
-    for (const auto& e : fs::directory_iterator(fs::path(root) / "tests" / "playthroughs", ec))
+    // The source tree keeps them under tests/, an installed game under its share folder.
+    fs::path dir = fs::path(root) / "tests" / "playthroughs";
+    if (!fs::exists(dir)) dir = fs::path(root) / "playthroughs";
+    for (const auto& e : fs::directory_iterator(dir, ec))
         if (e.is_regular_file() && e.path().extension() == ".txt") scripts.push_back(e.path().string());
     std::sort(scripts.begin(), scripts.end());
     return scripts;

@@ -1,0 +1,467 @@
+#include "platform/sdl/desktop.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <mutex>
+
+#include "platform/input/input.h"
+#include "platform/log.h"
+#include "platform/media/media.h"
+#include "platform/scene/world.h"
+#include "platform/sdl/manifest.h"
+#include "platform/sdl/scene_renderer.h"
+#include "platform/services/ads.h"
+
+namespace cc {
+namespace {
+
+std::string& LoadedDir() {
+    static std::string dir;
+    return dir;
+}
+
+bool SavePng(SDL_Surface* surface, const std::string& path, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path p(path);
+    if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
+    if (ec) {
+        error = "screenshot: cannot make the folder " + p.parent_path().string() + ": " + ec.message();
+        return false;
+    }
+    if (IMG_SavePNG(surface, path.c_str()) != 0) {
+        error = "screenshot: cannot write " + path + ": " + IMG_GetError();
+        return false;
+    }
+    return true;
+}
+
+/// The software renderer of screenshots, kept so its textures serve the next screenshot too.
+struct Offscreen {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<draw::SceneRenderer> scene;
+    int width = 0, height = 0;
+    void Free() {
+        scene.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+        renderer = nullptr;
+        surface = nullptr;
+    }
+    ~Offscreen() { Free(); }
+};
+
+}  // namespace
+
+bool LoadAssets(const std::string& assetsDir, std::string& error) {
+    art::Manifests m;
+    if (!m.Load(assetsDir, error)) return false;
+    art::Current() = std::move(m);
+    LoadedDir() = assetsDir;
+    return true;
+}
+
+const std::string& AssetsDir() {
+    return LoadedDir();
+}
+
+bool ResourceKnown(std::string_view kind, std::string_view name) {
+    return art::Current().Known(kind, name);
+}
+
+std::vector<std::pair<std::string, double>> SoundClipLengths() {
+    std::vector<std::pair<std::string, double>> out;
+    for (const auto& [name, s] : art::Current().sounds()) out.emplace_back(name, s.length);
+    return out;
+}
+
+void ApplySoundLengths(Audio& audio) {
+    for (const auto& [name, len] : SoundClipLengths()) audio.SetClipLength(name, len);
+}
+
+bool HitsAdClose(float x, float y) {
+    AdOverlayLayout l = GetAdOverlayLayout();
+    float dx = x - l.closeX, dy = y - l.closeY;
+    return dx * dx + dy * dy <= l.closeRadius * l.closeRadius;
+}
+
+AdOverlay OverlayFor(const AdScreen& s, double interstitialSeconds) {
+    AdOverlay o;
+    o.interstitial = s.interstitialShowing;
+    o.interstitialRemaining =
+        static_cast<float>(std::max(0.0, interstitialSeconds - s.interstitialShownFor.value));
+    o.interstitialLabel = s.interstitialShowing ? s.placement : std::string();
+    o.rewarded = s.rewardedShowing;
+    o.rewardedRemaining = static_cast<float>(std::max(0.0, s.rewardedLength.value - s.rewardedElapsed.value));
+    o.rewardedClosable = true;
+    o.banner = s.bannerVisible;
+    o.mediumRect = s.mediumRectVisible;
+    return o;
+}
+
+bool RenderScenePng(const World& world, const std::string& path, std::string& error, int width, int height,
+                    const AdOverlay* ads) {
+    if (width < 16 || height < 9 || width > 7680 || height > 4320) {
+        error =
+            "screenshot: size " + std::to_string(width) + "x" + std::to_string(height) + " is out of range";
+        return false;
+    }
+    static std::mutex lock;  // one screenshot at a time: the renderer and its textures are shared
+    std::lock_guard<std::mutex> guard(lock);
+    static Offscreen off;
+    if (!off.surface || off.width != width || off.height != height) {
+        off.Free();
+        off.surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        if (off.surface) off.renderer = SDL_CreateSoftwareRenderer(off.surface);
+        if (!off.renderer) {
+            error = std::string("screenshot: no software renderer: ") + SDL_GetError();
+            off.Free();
+            return false;
+        }
+        off.scene = std::make_unique<draw::SceneRenderer>(off.renderer);
+        off.width = width;
+        off.height = height;
+    }
+    off.scene->Draw(world, width, height, ads);
+    SDL_RenderPresent(off.renderer);
+    bool ok = SavePng(off.surface, path, error);
+    off.scene->ReleaseUnused();
+    return ok;
+}
+
+// The window ------------------------------------------------------------------------------------------------
+
+struct DesktopFrontEnd::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<draw::SceneRenderer> scene;
+    bool videoInit = false, audioOpen = false, fullscreen = false;
+    bool mouseDown = false;
+    SDL_FingerID finger = 0;
+    bool fingerDown = false;
+    std::string error;
+    int outW = 1280, outH = 720;
+
+    struct Voice {
+        std::uint32_t object = 0;  // object index; 0 for one-shots
+        float volume = 1;          // the source's own volume, before the listener's
+    };
+    std::map<std::string, Mix_Chunk*> chunks;
+    std::vector<Voice> voices;  // by channel
+    std::map<std::string, bool> warned;
+    float listener = 1;
+
+    ~Impl() {
+        scene.reset();
+        if (audioOpen) {
+            Mix_HaltChannel(-1);
+            for (auto& [n, c] : chunks)
+                if (c) Mix_FreeChunk(c);
+            Mix_CloseAudio();
+            Mix_Quit();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        if (videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        // SDL keeps a D-Bus connection until SDL_Quit; end it when nothing else of SDL is in use.
+        if ((videoInit || audioOpen) && SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    }
+
+    Mix_Chunk* Chunk(const std::string& clip) {
+        auto it = chunks.find(clip);
+        if (it != chunks.end()) return it->second;
+        const art::Sound* s = art::Current().FindSound(clip);
+        Mix_Chunk* c = nullptr;
+        if (s) {
+            std::string file = art::Current().dir() + "/" + s->file;
+            c = Mix_LoadWAV(file.c_str());
+            if (!c) LogWarning("sound: cannot play " + file + ": " + Mix_GetError());
+        } else if (!warned[clip]) {
+            LogWarning("sound: clip '" + clip + "' is not in assets/sounds.json");
+            warned[clip] = true;
+        }
+        chunks[clip] = c;
+        return c;
+    }
+
+    void Refresh(int channel) {
+        Mix_Volume(channel, static_cast<int>(std::lround(
+                                std::clamp(voices[channel].volume * listener, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    }
+};
+
+DesktopFrontEnd::DesktopFrontEnd() : impl_(std::make_unique<Impl>()) {}
+DesktopFrontEnd::~DesktopFrontEnd() = default;
+
+bool DesktopFrontEnd::Open(const DesktopOptions& o) {
+    Impl& m = *impl_;
+    if (m.window || m.audioOpen) return true;
+    if (!o.window) return OpenAudio(o);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches come as touches, not also as a mouse
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        m.error = std::string("window: no display: ") + SDL_GetError();
+        return false;
+    }
+    m.videoInit = true;
+    Uint32 flags =
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    m.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                std::max(o.width, 160), std::max(o.height, 90), flags);
+    if (!m.window) {
+        m.error = std::string("window: cannot open: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(m.window, 320, 180);
+    m.fullscreen = o.fullscreen;
+    m.renderer = SDL_CreateRenderer(m.window, -1,
+                                    SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!m.renderer) {
+        m.error = std::string("window: no renderer: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GetRendererOutputSize(m.renderer, &m.outW, &m.outH);
+    m.scene = std::make_unique<draw::SceneRenderer>(m.renderer);
+    return OpenAudio(o);
+}
+
+bool DesktopFrontEnd::OpenAudio(const DesktopOptions& o) {
+    Impl& m = *impl_;
+    if (o.audio) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
+            Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+            Mix_Init(MIX_INIT_OGG);
+            m.audioOpen = true;
+            Mix_AllocateChannels(32);
+            m.voices.assign(32, {});
+        } else {
+            // No sound card is no reason to stop the game: play on in silence.
+            m.error = std::string("sound: no audio device, playing silently: ") + Mix_GetError();
+            LogWarning(m.error);
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+    }
+    return o.window || m.audioOpen;
+}
+
+bool DesktopFrontEnd::isOpen() const {
+    return impl_->window != nullptr || impl_->audioOpen;
+}
+
+void DesktopFrontEnd::ToggleFullscreen() {
+    Impl& m = *impl_;
+    if (!m.window) return;
+    m.fullscreen = !m.fullscreen;
+    SDL_SetWindowFullscreen(m.window, m.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool DesktopFrontEnd::fullscreen() const {
+    return impl_->fullscreen;
+}
+int DesktopFrontEnd::width() const {
+    return impl_->outW;
+}
+int DesktopFrontEnd::height() const {
+    return impl_->outH;
+}
+const std::string& DesktopFrontEnd::lastError() const {
+    return impl_->error;
+}
+std::size_t DesktopFrontEnd::cachedTextures() const {
+    return impl_->scene ? impl_->scene->cachedTextures() : 0;
+}
+
+float DesktopFrontEnd::ToReferenceX(float x) const {
+    return draw::Letterbox::Fit(impl_->outW, impl_->outH).ToReference({x, 0}).x;
+}
+float DesktopFrontEnd::ToReferenceY(float y) const {
+    return draw::Letterbox::Fit(impl_->outW, impl_->outH).ToReference({0, y}).y;
+}
+
+bool DesktopFrontEnd::Pump(Input& input) {
+    Impl& m = *impl_;
+    if (!m.window) return m.audioOpen;
+    bool open = true;
+    // Window coordinates of mouse events are in points; the renderer's output may have more pixels (HiDPI).
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(m.window, &ww, &wh);
+    SDL_GetRendererOutputSize(m.renderer, &m.outW, &m.outH);
+    float kx = static_cast<float>(m.outW) / static_cast<float>(std::max(ww, 1));
+    float ky = static_cast<float>(m.outH) / static_cast<float>(std::max(wh, 1));
+    draw::Letterbox box = draw::Letterbox::Fit(m.outW, m.outH);
+    auto fromWindow = [&](float x, float y) { return box.ToReference({x * kx, y * ky}); };
+    auto fromTouch = [&](float nx, float ny) {
+        return box.ToReference({nx * static_cast<float>(m.outW), ny * static_cast<float>(m.outH)});
+    };
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                open = false;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) input.QueueBack();
+                if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || m.fingerDown)
+                    break;
+                m.mouseDown = true;
+                input.QueueDown(fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID || !m.mouseDown) break;
+                input.QueueMove(fromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !m.mouseDown)
+                    break;
+                m.mouseDown = false;
+                input.QueueMove(fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                input.QueueUp();
+                break;
+            // One finger: the first touch is the finger until it lifts; others are ignored.
+            case SDL_FINGERDOWN:
+                if (m.fingerDown || m.mouseDown) break;
+                m.fingerDown = true;
+                m.finger = e.tfinger.fingerId;
+                input.QueueDown(fromTouch(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_FINGERMOTION:
+                if (m.fingerDown && e.tfinger.fingerId == m.finger)
+                    input.QueueMove(fromTouch(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_FINGERUP:
+                if (!m.fingerDown || e.tfinger.fingerId != m.finger) break;
+                m.fingerDown = false;
+                input.QueueMove(fromTouch(e.tfinger.x, e.tfinger.y));
+                input.QueueUp();
+                break;
+            default:
+                break;
+        }
+    }
+    return open;
+}
+
+void DesktopFrontEnd::PushMouseClick(float x, float y) {
+    Impl& m = *impl_;
+    if (!m.window) return;
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.windowID = SDL_GetWindowID(m.window);
+    e.button.which = 0;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.clicks = 1;
+    e.button.x = static_cast<Sint32>(std::lround(x));
+    e.button.y = static_cast<Sint32>(std::lround(y));
+    SDL_PushEvent(&e);
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+}
+
+void DesktopFrontEnd::Draw(const World& world, const AdOverlay* ads) {
+    Impl& m = *impl_;
+    if (!m.renderer) return;
+    SDL_GetRendererOutputSize(m.renderer, &m.outW, &m.outH);
+    m.scene->Draw(world, m.outW, m.outH, ads);
+}
+
+void DesktopFrontEnd::Present() {
+    if (impl_->renderer) SDL_RenderPresent(impl_->renderer);
+}
+
+bool DesktopFrontEnd::SaveWindowPng(const std::string& path, std::string& error) {
+    Impl& m = *impl_;
+    if (!m.renderer) {
+        error = "screenshot: the window is not open";
+        return false;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, m.outW, m.outH, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        error = std::string("screenshot: ") + SDL_GetError();
+        return false;
+    }
+    bool ok = SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0;
+    if (!ok) error = std::string("screenshot: cannot read the window: ") + SDL_GetError();
+    ok = ok && SavePng(s, path, error);
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+void DesktopFrontEnd::PlayAudio(Audio& audio, const World* world) {
+    Impl& m = *impl_;
+    std::vector<Audio::Started> started = audio.TakeStarted();
+    std::vector<std::uint32_t> stopped = audio.TakeStopped();
+    if (!m.audioOpen) return;
+    float listener = std::clamp(audio.listenerVolume, 0.0f, 1.0f);
+    if (!std::isfinite(audio.listenerVolume)) listener = 0;
+    if (listener != m.listener) {
+        m.listener = listener;
+        for (int ch = 0; ch < static_cast<int>(m.voices.size()); ++ch) m.Refresh(ch);
+    }
+    auto halt = [&](std::uint32_t object) {
+        if (object == 0) return;
+        for (int ch = 0; ch < static_cast<int>(m.voices.size()); ++ch)
+            if (m.voices[ch].object == object && Mix_Playing(ch)) {
+                Mix_HaltChannel(ch);
+                m.voices[ch].object = 0;
+            }
+    };
+    for (std::uint32_t o : stopped) halt(o);
+    for (const Audio::Started& s : started) {
+        Mix_Chunk* chunk = m.Chunk(s.clip);
+        if (!chunk) continue;
+        // The model hands over volume x listener; keep the source's own volume, so a later change of the
+        // listener volume applies to sounds already playing.
+        float own = listener > 0 ? s.volume / listener : 0;
+        if (listener <= 0 && world && s.objectIndex != 0)
+            world->ForEach([&](Object& ob) {
+                if (ob.id().index == s.objectIndex && ob.sound) own = ob.sound->mute ? 0 : ob.sound->volume;
+            });
+        if (const art::Sound* info = art::Current().FindSound(s.clip)) own *= info->volume;
+        halt(s.objectIndex);  // playing again from the start replaces the object's own sound
+        int ch = Mix_PlayChannel(-1, chunk, s.loop ? -1 : 0);
+        if (ch < 0 || ch >= static_cast<int>(m.voices.size())) continue;
+        m.voices[ch] = {s.objectIndex, std::clamp(own, 0.0f, 1.0f)};
+        m.Refresh(ch);
+    }
+}
+
+void DesktopFrontEnd::ReleaseUnused() {
+    Impl& m = *impl_;
+    if (m.scene) m.scene->ReleaseUnused();
+    // Sounds: free the chunks no channel is playing.
+    for (auto it = m.chunks.begin(); it != m.chunks.end();) {
+        bool busy = false;
+        if (m.audioOpen && it->second)
+            for (int ch = 0; ch < static_cast<int>(m.voices.size()); ++ch)
+                busy = busy || (Mix_Playing(ch) && Mix_GetChunk(ch) == it->second);
+        if (busy) {
+            ++it;
+            continue;
+        }
+        if (it->second) Mix_FreeChunk(it->second);
+        it = m.chunks.erase(it);
+    }
+}
+
+}  // namespace cc

@@ -1,0 +1,40 @@
+#pragma once
+// Turns a drawing of the sprite manifest into pixels: anti-aliased shapes from distance fields, gradients,
+// soft shadows, tiled repeats and emoji or text glyphs. Pure computation, so it is tested without a display.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/manifest.h"
+
+namespace cc::art {
+
+/// Straight-alpha RGBA, 8 bits per channel, rows top to bottom.
+struct RgbaImage {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;  ///< width * height * 4
+    /// Margin around the drawing's own box (for shadows), in pixels on each side.
+    int pad = 0;
+    std::uint8_t* At(int x, int y) { return &pixels[(static_cast<std::size_t>(y) * width + x) * 4]; }
+    const std::uint8_t* At(int x, int y) const {
+        return &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+    }
+};
+
+/// Renders a glyph string (an emoji, or text in the game's font) about `pixelHeight` tall.
+/// False when no font can draw it.
+using GlyphSource = std::function<bool(const std::string& utf8, bool emoji, int pixelHeight, RgbaImage& out)>;
+
+/// Pixels per unit used for a drawing: 100 (the reference screen), less when its longer side would pass
+/// `maxSide` pixels.
+float RasterScale(const Drawing& d, int maxSide = 1280);
+
+/// Rasterises the layers of `d` at RasterScale(d). Layers whose glyphs cannot be drawn are skipped
+/// (and reported through `missingGlyph`).
+RgbaImage Rasterise(const Drawing& d, const GlyphSource& glyphs, std::string* missingGlyph = nullptr);
+
+/// The clear "missing" marker: a magenta and dark checkerboard with a white cross.
+RgbaImage MissingMarker(int side = 64);
+
+}  // namespace cc::art

@@ -1,0 +1,251 @@
+// The plane geometry of fills, masks and the letterbox, and the manifests that name every drawing and sound.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/sdl/desktop.h"
+#include "platform/sdl/geometry.h"
+#include "platform/sdl/manifest.h"
+#include "platform/sdl/raster.h"
+
+namespace cc {
+namespace {
+
+namespace fs = std::filesystem;
+using draw::Polygon;
+
+float TotalArea(const std::vector<Polygon>& ps) {
+    float a = 0;
+    for (const Polygon& p : ps) a += draw::Area(p);
+    return a;
+}
+
+const Polygon kUnit{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+
+TEST(Letterbox, KeepsSixteenByNineAndMapsBothWays) {
+    struct Case {
+        int w, h;
+        float scale, offsetX, offsetY;
+    } cases[] = {{1920, 1080, 1, 0, 0},
+                 {1280, 720, 2.0f / 3, 0, 0},
+                 {1000, 1000, 1000.0f / 1920, 0, 218.75f},
+                 {2560, 1080, 1, 320, 0}};
+    for (const Case& k : cases) {
+        draw::Letterbox l = draw::Letterbox::Fit(k.w, k.h);
+        EXPECT_NEAR(l.scale, k.scale, 1e-4) << k.w << "x" << k.h;
+        EXPECT_NEAR(l.offsetX, k.offsetX, 0.01) << k.w << "x" << k.h;
+        EXPECT_NEAR(l.offsetY, k.offsetY, 0.01) << k.w << "x" << k.h;
+        Vec2 back = l.ToReference(l.ToWindow({1500, 300}));
+        EXPECT_NEAR(back.x, 1500, 0.01);
+        EXPECT_NEAR(back.y, 300, 0.01);
+    }
+    // Points in the bars clamp to the picture's edge.
+    draw::Letterbox l = draw::Letterbox::Fit(2560, 1080);
+    EXPECT_EQ(l.ToReference({10, 500}).x, 0);
+    EXPECT_EQ(l.ToReference({2550, 500}).x, 1920);
+}
+
+TEST(FillPieces, CoverExactlyTheFillAmount) {
+    for (FillMethod m : {FillMethod::Horizontal, FillMethod::Vertical, FillMethod::Radial})
+        for (int origin = 0; origin < 4; ++origin)
+            for (float f : {0.0f, 0.1f, 0.125f, 0.25f, 0.3f, 0.5f, 0.62f, 0.875f, 1.0f, 1.5f, -0.2f}) {
+                float want = std::clamp(f, 0.0f, 1.0f);
+                // A radial fill sweeps an angle, so its area matches the amount only at the square's
+                // corners and edge middles (every eighth of a turn).
+                if (m == FillMethod::Radial && std::fmod(want * 8, 1.0f) != 0) continue;
+                EXPECT_NEAR(TotalArea(draw::FillPieces(m, origin, f)), want, 1e-4)
+                    << static_cast<int>(m) << "/" << origin << "/" << f;
+            }
+    EXPECT_TRUE(draw::FillPieces(FillMethod::Radial, 0, std::nanf("")).empty());
+    // Between those points the shown area still grows with the amount.
+    float last = 0;
+    for (float f = 0.05f; f < 1; f += 0.05f) {
+        float a = TotalArea(draw::FillPieces(FillMethod::Radial, 3, f));
+        EXPECT_GT(a, last) << f;
+        last = a;
+    }
+}
+
+TEST(FillPieces, RadialPiecesAreConvexAndStartAtTheOrigin) {
+    // Clockwise from the top: a quarter is the upper right quadrant.
+    std::vector<Polygon> q = draw::FillPieces(FillMethod::Radial, 0, 0.25f);
+    Polygon upperRight{{0.5f, 0}, {1, 0}, {1, 0.5f}, {0.5f, 0.5f}};
+    float inside = 0;
+    for (const Polygon& p : q) inside += draw::Area(draw::Intersect(p, upperRight));
+    EXPECT_NEAR(inside, 0.25f, 1e-4);
+    for (const Polygon& p : draw::FillPieces(FillMethod::Radial, 2, 0.9f)) EXPECT_EQ(p.size(), 3u);
+}
+
+TEST(MaskClipping, InsideAndOutsideSplitTheSpriteWithoutOverlap) {
+    Polygon sprite{{0, 0}, {4, 0}, {4, 4}, {0, 4}};
+    Polygon a{{1, 1}, {3, 1}, {3, 3}, {1, 3}};            // area 4
+    Polygon b{{2, 2}, {5, 2}, {5, 5}, {2, 5}};            // overlaps a by 1, and the sprite by 4
+    Polygon far{{10, 10}, {11, 10}, {11, 11}, {10, 11}};  // misses the sprite
+    struct Case {
+        std::vector<Polygon> masks;
+        float inside;
+    } cases[] = {{{}, 0}, {{a}, 4}, {{a, b}, 7}, {{b, a}, 7}, {{far}, 0}, {{a, a}, 4}};
+    for (const Case& k : cases) {
+        float in = TotalArea(draw::ApplyMasks({sprite}, k.masks, MaskInteraction::VisibleInsideMask));
+        float out = TotalArea(draw::ApplyMasks({sprite}, k.masks, MaskInteraction::VisibleOutsideMask));
+        EXPECT_NEAR(in, k.inside, 1e-3) << k.masks.size();
+        EXPECT_NEAR(in + out, 16, 1e-3) << k.masks.size();
+    }
+    EXPECT_NEAR(TotalArea(draw::ApplyMasks({sprite}, {a}, MaskInteraction::None)), 16, 1e-4);
+    // Either winding of the mask works.
+    Polygon reversed(a.rbegin(), a.rend());
+    EXPECT_NEAR(draw::Area(draw::Intersect(sprite, reversed)), 4, 1e-4);
+}
+
+class ManifestTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("cc_manifest_" + std::to_string(::getpid()));
+        fs::create_directories(dir_ / "sounds");
+        std::ofstream(dir_ / "sounds" / "pop.ogg") << "x";
+        Write("ui.json", R"({"palette": {"pink": "#ffb3c7"}, "particles": {"sparkles": {"emoji": "✨"}}})");
+        Write("sounds.json", R"({"sounds": {"pop": {"file": "sounds/pop.ogg", "length": 0.12}}})");
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    void Write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name) << text; }
+    bool Load(const std::string& sprites, std::string& error) {
+        Write("sprites.json", sprites);
+        return m_.Load(dir_.string(), error);
+    }
+    fs::path dir_;
+    art::Manifests m_;
+};
+
+TEST_F(ManifestTest, NamesResolveThroughEntriesFamiliesAndPictures) {
+    fs::create_directories(dir_ / "sprites" / "crib");
+    std::ofstream(dir_ / "sprites" / "crib" / "On.png") << "png";
+    std::string error;
+    ASSERT_TRUE(Load(R"({"sprites": {
+        "shape/box": {"layers": [{"rect": true, "fill": "@pink"}]},
+        "bird/{n}": {"n": [1, 3], "size": 2, "layers": [{"circle": true, "fill": {"byN": ["#ff0000", "#00ff00"]}}]}
+    }})",
+                     error))
+        << error;
+    struct Case {
+        const char* kind;
+        const char* name;
+        bool known;
+    } cases[] = {
+        {"sprite", "shape/box", true},   {"sprite", "bird/1", true},    {"sprite", "bird/3", true},
+        {"sprite", "bird/4", false},     {"sprite", "bird/0", false},   {"sprite", "crib/On", true},
+        {"sprite", "crib/Off", false},   {"sound", "pop", true},        {"sound", "shape/box", false},
+        {"particles", "sparkles", true}, {"particles", "smoke", false}, {"music", "pop", false}};
+    for (const Case& k : cases) EXPECT_EQ(m_.Known(k.kind, k.name), k.known) << k.kind << " " << k.name;
+    // A family picks its varying values by member; the third wraps around to the first.
+    EXPECT_EQ(m_.FindSprite("bird/2")->layers[0].fill->stops[0], (Color{0, 1, 0, 1}));
+    EXPECT_EQ(m_.FindSprite("bird/3")->layers[0].fill->stops[0], (Color{1, 0, 0, 1}));
+    EXPECT_EQ(m_.FindSprite("bird/3")->size, (Vec2{2, 2}));
+    EXPECT_FALSE(m_.FindSprite("crib/On")->png.empty());
+    EXPECT_NEAR(m_.FindSound("pop")->length, 0.12, 1e-6);
+}
+
+TEST_F(ManifestTest, BadEntriesFailWithFileAndPlace) {
+    struct Case {
+        const char* sprites;
+        const char* mentions;
+    } cases[] = {
+        {R"({"sprites": {"a": {"layers": [{"rect": true, "fill": "@nosuch"}]}}})", "'a'.layers[0].fill"},
+        {R"({"sprites": {"a": {"layers": []}}})", "'a'.layers"},
+        {R"({"sprites": {"a": {"layers": [{"rect": true, "circle": true, "fill": "#fff"}]}}})",
+         "exactly one"},
+        {R"({"sprites": {"a": {"size": -1, "layers": [{"rect": true, "fill": "#ffffff"}]}}})", "'a'.size"},
+        {R"({"sprites": {"a": {"layers": [{"rect": true, "fill": "#ffffff", "colour": 1}]}}})", "colour"},
+        {R"({"sprites": {"a": {"layers": [{"polygon": [[0, 0], [1, 1]], "fill": "#ffffff"}]}}})", "polygon"},
+        {R"({"sprites": {"../../etc/x": {"layers": [{"rect": true, "fill": "#ffffff"}]}}})", "not a usable"},
+        {R"({"sprites": {"f/{n}": {"n": [3, 1], "layers": [{"rect": true, "fill": "#ffffff"}]}}})",
+         "'f/{n}'.n"},
+        {R"({"sprites": [1, 2]})", "sprites.json"},
+        {R"({"sprites": {)", "not valid JSON"},
+    };
+    for (const Case& k : cases) {
+        std::string error;
+        EXPECT_FALSE(Load(k.sprites, error)) << k.sprites;
+        EXPECT_NE(error.find("sprites.json"), std::string::npos) << error;
+        EXPECT_NE(error.find(k.mentions), std::string::npos) << error;
+    }
+    std::string error;
+    Write("sounds.json", R"({"sounds": {"pop": {"file": "sounds/missing.ogg", "length": 1}}})");
+    EXPECT_FALSE(Load(R"({"sprites": {}})", error));
+    EXPECT_NE(error.find("missing.ogg"), std::string::npos) << error;
+    Write("sounds.json", R"({"sounds": {"pop": {"file": "../outside.ogg", "length": 1}}})");
+    EXPECT_FALSE(Load(R"({"sprites": {}})", error));
+    EXPECT_NE(error.find("inside the assets folder"), std::string::npos) << error;
+}
+
+TEST_F(ManifestTest, AFailedLoadKeepsTheManifestsInForce) {
+    std::string error;
+    ASSERT_TRUE(LoadAssets(std::string(CC_SOURCE_DIR) + "/assets", error)) << error;
+    EXPECT_TRUE(ResourceKnown("sprite", "crib/On"));
+    Write("sprites.json", "{ broken");
+    EXPECT_FALSE(LoadAssets(dir_.string(), error));
+    EXPECT_TRUE(ResourceKnown("sprite", "crib/On"));
+    EXPECT_EQ(AssetsDir(), std::string(CC_SOURCE_DIR) + "/assets");
+}
+
+TEST(SafeResourceName, RefusesNamesThatLeaveTheAssetsFolder) {
+    for (const char* ok : {"crib/On", "bird/3", "a b/c", "bag/00LC"})
+        EXPECT_TRUE(art::SafeResourceName(ok)) << ok;
+    for (const char* bad : {"", "/etc/passwd", "../x", "a/../../b", "a//b", "a/./b", "a\\b", "a\nb", "a/"})
+        EXPECT_FALSE(art::SafeResourceName(bad)) << bad;
+}
+
+TEST(GameAssets, EveryClipAndEffectTheGameShipsResolves) {
+    std::string error;
+    ASSERT_TRUE(LoadAssets(std::string(CC_SOURCE_DIR) + "/assets", error)) << error;
+    for (const char* sprite :
+         {"bg/bathroom", "bg/kitchen",  "bg/hospital", "bg/bedroom",  "bg/shop",          "bg/laundry",
+          "bg/park",     "ui/home",     "ui/next",     "ui/share",    "crib/On",          "crib/Off",
+          "ui/coins",    "ui/starcoin", "ui/lock",     "ui/button",   "ui/progress_back", "ui/progress_fill",
+          "ui/panel",    "ui/arrow",    "shape/box",   "shape/circle"})
+        EXPECT_TRUE(ResourceKnown("sprite", sprite)) << sprite;
+    for (const char* fx : {"sparkles", "stars", "drops", "bubbles", "confetti"})
+        EXPECT_TRUE(ResourceKnown("particles", fx)) << fx;
+    std::uintmax_t bytes = 0;
+    for (const auto& [name, seconds] : SoundClipLengths()) {
+        EXPECT_GT(seconds, 0.02) << name;
+        const art::Sound* s = art::Current().FindSound(name);
+        ASSERT_NE(s, nullptr);
+        bytes += fs::file_size(fs::path(CC_SOURCE_DIR) / "assets" / s->file);
+    }
+    EXPECT_TRUE(ResourceKnown("sound", "praise_well_done"));
+    EXPECT_LT(bytes, 2u * 1024 * 1024);  // the committed sounds stay small
+}
+
+TEST(Raster, ShapesAreSmoothAndShadowsGetRoom) {
+    art::Drawing d;
+    d.size = {1, 1};
+    art::Layer l;
+    l.kind = art::Layer::Kind::Ellipse;
+    l.fill = art::Paint{art::Paint::Kind::Linear, {Color{1, 0, 0, 1}, Color{0, 0, 1, 1}}, 90};
+    d.layers.push_back(l);
+    art::RgbaImage img = art::Rasterise(d, {});
+    ASSERT_EQ(img.width, 100);
+    EXPECT_EQ(img.At(2, 2)[3], 0);  // a circle leaves the corners empty
+    EXPECT_EQ(img.At(50, 50)[3], 255);
+    EXPECT_GT(img.At(50, 3)[0], 200);  // red at the top, blue at the bottom
+    EXPECT_GT(img.At(50, 96)[2], 200);
+    int partial = 0;  // anti-aliased edge pixels
+    for (int x = 0; x < 100; ++x) partial += img.At(x, 50)[3] > 0 && img.At(x, 50)[3] < 255;
+    EXPECT_GE(partial, 2);
+
+    d.layers[0].shadow.on = true;
+    art::RgbaImage shadowed = art::Rasterise(d, {});
+    EXPECT_GT(shadowed.pad, 0);
+    EXPECT_EQ(shadowed.width, 100 + 2 * shadowed.pad);
+    // Big drawings are made at a lower resolution instead of huge textures.
+    d.size = {19.2f, 10.8f};
+    EXPECT_LE(static_cast<int>(d.size.x * art::RasterScale(d)), 1280);
+}
+
+}  // namespace
+}  // namespace cc

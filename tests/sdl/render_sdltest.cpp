@@ -1,0 +1,330 @@
+// Screenshots of small worlds, rendered in software without a display: what is drawn where, in which order.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/input/input.h"
+#include "platform/log.h"
+#include "platform/scene/world.h"
+#include "platform/sdl/desktop.h"
+#include "platform/sdl/manifest.h"
+#include "platform/sdl/png.h"
+
+namespace cc {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rgb {
+    int r, g, b;
+};
+
+class RenderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(LoadAssets(std::string(CC_SOURCE_DIR) + "/assets", error)) << error;
+        dir_ = fs::temp_directory_path() / ("cc_render_" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    /// Renders the world at 1920 x 1080 and reads the picture back.
+    art::RgbaImage Shot(const std::string& name = "shot.png") {
+        std::string path = (dir_ / name).string(), error;
+        art::RgbaImage img;
+        EXPECT_TRUE(RenderScenePng(world(), path, error)) << error;
+        EXPECT_TRUE(art::ReadPicture(path, img, error)) << error;
+        if (const char* keep = std::getenv("CC_KEEP_SHOTS"))
+            fs::copy_file(path, fs::path(keep) / name, fs::copy_options::overwrite_existing);
+        return img;
+    }
+    static Rgb At(const art::RgbaImage& img, float x, float y) {
+        const std::uint8_t* p = img.At(static_cast<int>(x), static_cast<int>(y));
+        return {p[0], p[1], p[2]};
+    }
+    /// Reference pixel of a world point.
+    static Vec2 Px(float wx, float wy) { return WorldToScreen({wx, wy, 0}); }
+
+    Object& Box(const std::string& name, Vec3 at, float size, Color c, int order = 0) {
+        Object& o = world().Create(name);
+        Sprite s;
+        s.resource = "shape/box";
+        s.color = c;
+        s.sortingOrder = order;
+        s.size = {size, size};
+        o.sprite = s;
+        o.SetLocalPosition(at);
+        return o;
+    }
+    Object& Canvas(int order) {
+        Object& c = world().Create("Canvas");
+        c.canvas = cc::Canvas{order};
+        c.SetLocalScale({1 / kPixelsPerUnit, 1 / kPixelsPerUnit, 1});
+        return c;
+    }
+    Object& UiImage(Object& canvas, Vec2 size, Color color) {
+        Object& o = world().Create("Image", canvas.id());
+        o.size = size;
+        Image im;
+        im.color = color;
+        o.image = im;
+        return o;
+    }
+
+    static bool Near(Rgb a, Rgb b, int tol = 12) {
+        return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+    }
+
+    /// A fresh, empty world for the next case of a table.
+    void Reset() {
+        owned_.reset();
+        owned_ = std::make_unique<World>();
+    }
+
+    World& world() { return *owned_; }
+
+    std::unique_ptr<World> owned_ = std::make_unique<World>();
+    fs::path dir_;
+    const Rgb kRed{255, 0, 0}, kBlue{0, 0, 255}, kCream{0xff, 0xf7, 0xec};
+};
+
+TEST_F(RenderTest, SpriteIsDrawnAtItsWorldPlaceWithItsTint) {
+    Box("A", {2, 1, 0}, 1, {1, 0, 0, 1});
+    art::RgbaImage img = Shot();
+    ASSERT_EQ(img.width, 1920);
+    ASSERT_EQ(img.height, 1080);
+    Vec2 c = Px(2, 1);
+    EXPECT_TRUE(Near(At(img, c.x, c.y), kRed));
+    EXPECT_TRUE(Near(At(img, c.x + 45, c.y - 45), kRed));  // inside the 100-pixel square
+    EXPECT_TRUE(Near(At(img, c.x + 60, c.y), kCream));     // just outside it
+    EXPECT_TRUE(Near(At(img, 10, 10), kCream));
+}
+
+TEST_F(RenderTest, SortingOrderDecidesWhichSpriteIsOnTop) {
+    struct Case {
+        int firstOrder, secondOrder;
+        bool firstOnTop;
+    } cases[] = {{5, 1, true}, {1, 5, false}, {3, 3, false} /* equal: the later in the hierarchy wins */};
+    for (const Case& k : cases) {
+        Reset();
+        Box("First", {0, 0, 0}, 2, {1, 0, 0, 1}, k.firstOrder);
+        Box("Second", {0, 0, 0}, 2, {0, 0, 1, 1}, k.secondOrder);
+        art::RgbaImage img = Shot();
+        EXPECT_TRUE(Near(At(img, 960, 540), k.firstOnTop ? kRed : kBlue))
+            << k.firstOrder << " vs " << k.secondOrder;
+    }
+}
+
+TEST_F(RenderTest, CanvasesDrawAboveTheWorldByTheirOwnOrder) {
+    Box("World", {0, 0, 0}, 8, {1, 0, 0, 1}, 1000);
+    Object& high = Canvas(2);
+    UiImage(high, {200, 200}, {0, 1, 0, 1});
+    Object& low = Canvas(-5);  // made later but sorted first
+    UiImage(low, {400, 400}, {0, 0, 1, 1});
+    art::RgbaImage img = Shot();
+    EXPECT_TRUE(Near(At(img, 960, 540), {0, 255, 0}));  // the higher canvas on top
+    EXPECT_TRUE(Near(At(img, 960 + 150, 540), kBlue));  // the lower canvas over the world sprite
+    EXPECT_TRUE(Near(At(img, 960 + 300, 540), kRed));   // the world sprite beyond the canvases
+}
+
+TEST_F(RenderTest, ChildrenOfACanvasDrawInHierarchyOrder) {
+    Object& c = Canvas(0);
+    Object& back = UiImage(c, {300, 300}, {1, 0, 0, 1});
+    UiImage(c, {300, 300}, {0, 0, 1, 1});
+    art::RgbaImage before = Shot("a.png");
+    EXPECT_TRUE(Near(At(before, 960, 540), kBlue));
+    back.SetAsLastSibling();
+    art::RgbaImage after = Shot("b.png");
+    EXPECT_TRUE(Near(At(after, 960, 540), kRed));
+}
+
+TEST_F(RenderTest, ImageFillShowsOnlyItsShare) {
+    struct Case {
+        FillMethod method;
+        int origin;
+        float amount;
+        Vec2 shown, hidden;  // offsets from the image centre in reference pixels (y down)
+    } cases[] = {
+        {FillMethod::Horizontal, 0, 0.5f, {-100, 0}, {100, 0}},
+        {FillMethod::Horizontal, 1, 0.5f, {100, 0}, {-100, 0}},
+        {FillMethod::Vertical, 0, 0.5f, {0, 100}, {0, -100}},       // from the bottom
+        {FillMethod::Vertical, 1, 0.25f, {0, -180}, {0, 0}},        // from the top
+        {FillMethod::Radial, 0, 0.25f, {100, -100}, {-100, -100}},  // clockwise from the top: the upper right
+        {FillMethod::Radial, 0, 0.75f, {-100, 100}, {-100, -100}},
+        {FillMethod::Horizontal, 0, 0.0f, {0, 0}, {0, 0}},
+    };
+    for (const Case& k : cases) {
+        Reset();
+        Object& c = Canvas(0);
+        Object& im = UiImage(c, {400, 400}, {0, 0, 1, 1});
+        im.image->filled = true;
+        im.image->fillMethod = k.method;
+        im.image->fillOrigin = k.origin;
+        im.image->fillAmount = k.amount;
+        art::RgbaImage img = Shot();
+        std::string label = std::to_string(static_cast<int>(k.method)) + "/" + std::to_string(k.origin) +
+                            "/" + std::to_string(k.amount);
+        if (k.amount > 0) {
+            EXPECT_TRUE(Near(At(img, 960 + k.shown.x, 540 + k.shown.y), kBlue)) << label;
+        }
+        EXPECT_TRUE(Near(At(img, 960 + k.hidden.x, 540 + k.hidden.y), kCream)) << label;
+    }
+}
+
+TEST_F(RenderTest, SpriteMasksHideOrRevealWhatTheyCover) {
+    struct Case {
+        MaskInteraction interaction;
+        bool centreShows, edgeShows;
+    } cases[] = {{MaskInteraction::None, true, true},
+                 {MaskInteraction::VisibleInsideMask, true, false},
+                 {MaskInteraction::VisibleOutsideMask, false, true}};
+    for (const Case& k : cases) {
+        Reset();
+        Object& m = world().Create("Mask");
+        m.mask = SpriteMask{"shape/circle", true, {2, 2}};
+        Object& s = Box("Masked", {0, 0, 0}, 4, {1, 0, 0, 1});
+        s.sprite->maskInteraction = k.interaction;
+        art::RgbaImage img = Shot();
+        EXPECT_TRUE(Near(At(img, 960, 540), k.centreShows ? kRed : kCream))
+            << static_cast<int>(k.interaction);
+        // 1.7 units right and up: inside the box, outside the round mask.
+        Vec2 edge = Px(1.7f, 1.7f);
+        EXPECT_TRUE(Near(At(img, edge.x, edge.y), k.edgeShows ? kRed : kCream))
+            << static_cast<int>(k.interaction);
+        // Inside the mask's square but outside its circle: the mask is round.
+        Vec2 corner = Px(0.85f, 0.85f);
+        if (k.interaction == MaskInteraction::VisibleInsideMask) {
+            EXPECT_TRUE(Near(At(img, corner.x, corner.y), kCream));
+        }
+    }
+}
+
+TEST_F(RenderTest, MissingResourceDrawsTheMarkerAndWarnsOnce) {
+    TakeLogLines();
+    Object& o = world().Create("Lost");
+    o.sprite = Sprite{"no/such/sprite"};
+    o.sprite->size = {2, 2};
+    art::RgbaImage img = Shot("a.png");
+    Shot("b.png");
+    Rgb c = At(img, 960 + 10, 540 + 40);
+    EXPECT_FALSE(Near(c, kCream));
+    EXPECT_TRUE(Near(c, {255, 0, 255}) || Near(c, {40, 0, 40}) || Near(c, {255, 255, 255}));
+    int warnings = 0;
+    for (const std::string& line : TakeLogLines())
+        warnings += line.find("no/such/sprite") != std::string::npos;
+    EXPECT_EQ(warnings, 1);
+}
+
+TEST_F(RenderTest, TextLabelsAreDrawnInTheirColour) {
+    Object& c = Canvas(0);
+    Object& t = world().Create("Label", c.id());
+    t.size = {800, 200};
+    t.text = Text{"Hello", {0, 0, 1, 1}, 120};
+    art::RgbaImage img = Shot();
+    int blue = 0;
+    for (int y = 440; y < 640; y += 2)
+        for (int x = 560; x < 1360; x += 2)
+            blue += Near(At(img, static_cast<float>(x), static_cast<float>(y)), kBlue, 30);
+    EXPECT_GT(blue, 200);  // the glyphs' strokes
+    EXPECT_TRUE(Near(At(img, 960, 200), kCream));
+}
+
+TEST_F(RenderTest, ParticlesShowOnlyWhilePlaying) {
+    auto changed = [&](const art::RgbaImage& img) {
+        int n = 0;
+        for (int y = 140; y < 940; y += 4)
+            for (int x = 560; x < 1360; x += 4)
+                n += !Near(At(img, static_cast<float>(x), static_cast<float>(y)), kCream, 6);
+        return n;
+    };
+    for (const char* effect : {"sparkles", "stars", "drops", "bubbles", "confetti"}) {
+        Reset();
+        Object& o = world().Create("Burst");
+        ParticleEffect pe;
+        pe.effect = effect;
+        pe.duration = 1;
+        pe.elapsed = 0.3;
+        pe.playing = true;
+        o.particles = pe;
+        EXPECT_GT(changed(Shot()), 20) << effect;
+        o.particles->playing = false;
+        EXPECT_EQ(changed(Shot()), 0) << effect;
+    }
+}
+
+TEST_F(RenderTest, SmallerPicturesKeepTheLayoutAndBadPathsFail) {
+    Box("A", {2, 1, 0}, 1, {1, 0, 0, 1});
+    std::string path = (dir_ / "deeper" / "folder" / "small.png").string(), error;
+    ASSERT_TRUE(RenderScenePng(world(), path, error, 1280, 720)) << error;
+    art::RgbaImage img;
+    ASSERT_TRUE(art::ReadPicture(path, img, error)) << error;
+    EXPECT_EQ(img.width, 1280);
+    Vec2 c = Px(2, 1);
+    EXPECT_TRUE(Near(At(img, c.x * 2 / 3, c.y * 2 / 3), kRed));
+
+    EXPECT_FALSE(RenderScenePng(world(), "/proc/cc-no-such/shot.png", error));
+    EXPECT_NE(error.find("screenshot"), std::string::npos);
+    EXPECT_FALSE(RenderScenePng(world(), (dir_ / "x.png").string(), error, 0, 0));
+}
+
+// Every drawing of the manifest, a page of them at a time: none may fall back to the missing marker or
+// lose a glyph (an emoji the font lacks). CC_KEEP_SHOTS=DIR keeps the pages to look at.
+TEST_F(RenderTest, EverySpriteOfTheManifestDrawsWithoutWarnings) {
+    std::vector<std::string> names;
+    for (const char* n :
+         {"bg/bathroom", "bg/kitchen", "bg/hospital", "bg/bedroom", "bg/shop", "bg/laundry", "bg/park"})
+        names.push_back(n);
+    TakeLogLines();
+    for (const std::string& bg : names) {
+        Reset();
+        Object& o = world().Create("Background");
+        o.sprite = Sprite{bg};
+        Shot(std::string("bg_") + bg.substr(3) + ".png");
+    }
+    int page = 0;
+    std::vector<std::string> items;
+    Reset();
+    auto flush = [&]() {
+        Shot("sheet" + std::to_string(page++) + ".png");
+        Reset();
+        items.clear();
+    };
+    for (const auto& [name, drawing] : art::Current().sprites()) {
+        if (name.rfind("bg/", 0) == 0) continue;
+        int i = static_cast<int>(items.size());
+        Object& o = world().Create(name);
+        o.sprite = Sprite{name};
+        o.sprite->size = {1.6f, 1.6f};
+        o.SetLocalPosition(
+            {-8.4f + static_cast<float>(i % 9) * 2.1f, 4.2f - static_cast<float>(i / 9) * 2.1f, 0});
+        items.push_back(name);
+        if (items.size() == 45) flush();
+    }
+    if (!items.empty()) flush();
+    for (const std::string& line : TakeLogLines()) ADD_FAILURE() << line;
+}
+
+TEST_F(RenderTest, AdvertOverlayCoversTheScene) {
+    Box("A", {0, 0, 0}, 2, {1, 0, 0, 1});
+    AdOverlay ads;
+    ads.interstitial = true;
+    ads.interstitialLabel = "Hub";
+    std::string path = (dir_ / "ad.png").string(), error;
+    ASSERT_TRUE(RenderScenePng(world(), path, error, 1920, 1080, &ads)) << error;
+    art::RgbaImage img;
+    ASSERT_TRUE(art::ReadPicture(path, img, error));
+    EXPECT_FALSE(Near(At(img, 960, 540), kRed, 40));           // the card hides the scene
+    EXPECT_TRUE(Near(At(img, 300, 900), {255, 255, 255}, 6));  // inside the white card
+    AdOverlayLayout l = GetAdOverlayLayout();
+    EXPECT_TRUE(HitsAdClose(l.closeX, l.closeY));
+    EXPECT_FALSE(HitsAdClose(960, 540));
+}
+
+}  // namespace
+}  // namespace cc

@@ -1,0 +1,85 @@
+#!/bin/sh
+# Makes the game's sounds once: synthesised effects with sox, spoken praise with espeak-ng.
+# The results are committed under assets/sounds/; run again only to change a sound, then update
+# assets/sounds.json if a length changed (the script prints every length).
+#   usage: tools/make_sounds.sh [assets-dir]     (needs: sox, espeak-ng)
+set -eu
+ASSETS=${1:-$(dirname "$0")/../assets}
+OUT="$ASSETS/sounds"
+TMP=$(mktemp -d)
+trap 'rm -rf "$TMP"' EXIT
+mkdir -p "$OUT"
+command -v sox >/dev/null || { echo "make_sounds: sox is not installed" >&2; exit 1; }
+command -v espeak-ng >/dev/null || { echo "make_sounds: espeak-ng is not installed" >&2; exit 1; }
+
+# Small mono Ogg Vorbis files: 22050 Hz is plenty for effects and a voice.
+fx() { name=$1; shift; sox -n -r 22050 -c 1 "$TMP/$name.wav" "$@"; finish "$name"; }
+finish() {
+    sox "$TMP/$1.wav" -r 22050 -c 1 -C 2 "$OUT/$1.ogg" gain -n -1 fade t 0.005 0 0.01
+    printf '%s %s\n' "$1" "$(soxi -D "$OUT/$1.ogg")"
+}
+
+# A soft tap for buttons.
+fx click synth 0.06 sine 1800 synth 0.06 sine amod 30 fade q 0.002 0.06 0.05
+# A bubbly pop: a quick rising sweep.
+fx pop synth 0.12 sine 300:1400 fade q 0.003 0.12 0.08
+# Water: a burst of filtered noise that dies away.
+fx splash synth 0.7 pinknoise lowpass 1800 highpass 200 fade q 0.01 0.7 0.6 tremolo 12 40
+# A drop into water: a falling "plip".
+fx drop synth 0.18 sine 1400:500 fade q 0.002 0.18 0.12
+# Bubbles: short pops one after another.
+sox -n -r 22050 -c 1 "$TMP/b1.wav" synth 0.07 sine 500:1300 fade q 0.002 0.07 0.05
+sox -n -r 22050 -c 1 "$TMP/b2.wav" synth 0.07 sine 700:1700 fade q 0.002 0.07 0.05
+sox -n -r 22050 -c 1 "$TMP/b3.wav" synth 0.09 sine 400:1100 fade q 0.002 0.09 0.06
+sox -n -r 22050 -c 1 "$TMP/gap.wav" trim 0 0.05
+sox "$TMP/b1.wav" "$TMP/gap.wav" "$TMP/b2.wav" "$TMP/gap.wav" "$TMP/b3.wav" "$TMP/bubbles.wav"
+finish bubbles
+# A coin: two bright notes.
+sox -n -r 22050 -c 1 "$TMP/c1.wav" synth 0.08 square 988 gain -12 fade q 0.002 0.08 0.02
+sox -n -r 22050 -c 1 "$TMP/c2.wav" synth 0.35 square 1319 gain -12 fade q 0.002 0.35 0.3
+sox "$TMP/c1.wav" "$TMP/c2.wav" "$TMP/coin.wav"
+finish coin
+# A twinkle for sparkles and stars: high bell tones with an echo.
+sox -n -r 22050 -c 1 "$TMP/twinkle.wav" synth 0.5 sine 2093 sine 2637 delay 0 0.08 remix - fade q 0.002 0.5 0.45 echo 0.8 0.7 60 0.4
+finish twinkle
+# A whoosh for things that glide in.
+fx whoosh synth 0.45 brownnoise bandpass 900 400 fade q 0.15 0.45 0.25
+# A rising jingle (C E G C) for a finished step.
+for n in C5:0.12 E5:0.12 G5:0.12 C6:0.4; do
+    note=${n%%:*}; len=${n##*:}
+    sox -n -r 22050 -c 1 "$TMP/j_$note.wav" synth "$len" pluck "$note" fade q 0.002 "$len" 0.05
+done
+sox "$TMP/j_C5.wav" "$TMP/j_E5.wav" "$TMP/j_G5.wav" "$TMP/j_C6.wav" "$TMP/jingle.wav"
+finish jingle
+# A happy fanfare for the end of an activity.
+for n in G4:0.15 C5:0.15 E5:0.15 G5:0.15 E5:0.12 G5:0.6; do
+    note=${n%%:*}; len=${n##*:}
+    sox -n -r 22050 -c 1 "$TMP/f_$note$len.wav" synth "$len" pluck "$note" pluck "$note" fade q 0.002 "$len" 0.05
+done
+sox "$TMP/f_G40.15.wav" "$TMP/f_C50.15.wav" "$TMP/f_E50.15.wav" "$TMP/f_G50.15.wav" "$TMP/f_E50.12.wav" "$TMP/f_G50.6.wav" "$TMP/fanfare.wav"
+finish fanfare
+# A soft brushing / scrubbing loop.
+fx scrub synth 0.6 whitenoise bandpass 3000 1500 tremolo 9 80 gain -6
+# Running water for showers and taps (loops).
+fx water synth 1.5 pinknoise lowpass 2500 highpass 300 tremolo 3 20 gain -4
+# A gentle "boing" when something is wrong or locked.
+fx boing synth 0.35 sine 420:180 fade q 0.005 0.35 0.3 tremolo 18 30
+# A camera shutter for screenshots.
+fx shutter synth 0.05 whitenoise synth 0.05 whitenoise amod 40 highpass 1500 fade q 0.001 0.05 0.04
+
+# Spoken praise: a bright, slow, high voice a young child can follow.
+say() {
+    name=$1; text=$2
+    espeak-ng -v en-us+f3 -s 135 -p 75 -a 180 -w "$TMP/$name.wav" "$text"
+    sox "$TMP/$name.wav" "$TMP/$name-trim.wav" silence 1 0.01 0.5% reverse silence 1 0.01 0.5% reverse
+    mv "$TMP/$name-trim.wav" "$TMP/$name.wav"
+    finish "$name"
+}
+say praise_well_done "Well done!"
+say praise_great_job "Great job!"
+say praise_amazing "Amazing!"
+say praise_super "Super!"
+say praise_good_job "Good job!"
+say praise_wow "Wow!"
+say praise_yay "Yay!"
+say praise_excellent "Excellent!"
