@@ -19,19 +19,9 @@ namespace app {
 namespace {
 
 cc::AdOverlay OverlayOf(cc::Runtime& rt) {
-    cc::AdOverlay o;
     const cc::SimulatedAdNetwork* ads = rt.services().simulatedAds();
-    if (!ads) return o;
-    const cc::AdScreen& s = ads->screen();
-    o.interstitial = s.interstitialShowing;
-    o.interstitialLabel = s.placement;
-    o.interstitialRemaining =
-        static_cast<float>(ads->settings().interstitialLength.value - s.interstitialShownFor.value);
-    o.banner = s.bannerVisible;
-    o.mediumRect = s.mediumRectVisible;
-    o.rewarded = s.rewardedShowing;
-    o.rewardedRemaining = static_cast<float>(s.rewardedLength.value - s.rewardedElapsed.value);
-    return o;
+    if (!ads) return {};
+    return cc::OverlayFor(ads->screen(), ads->settings().interstitialLength.value);
 }
 
 /// A tap on the close button of a full-screen advert closes it (a rewarded one then pays nothing).
@@ -39,15 +29,10 @@ void HandleAdTaps(cc::Runtime& rt) {
     cc::SimulatedAdNetwork* ads = rt.services().simulatedAds();
     if (!ads || !rt.input().wentDown()) return;
     const cc::AdScreen& s = ads->screen();
-    if (!s.interstitialShowing && !s.rewardedShowing) return;
-    cc::AdOverlayLayout l = cc::GetAdOverlayLayout();
     cc::Vec2 p = rt.input().position();
-    float dx = p.x - l.closeX, dy = p.y - l.closeY;
-    if (dx * dx + dy * dy > l.closeRadius * l.closeRadius) return;
-    if (s.interstitialShowing)
-        ads->TapClose();
-    else
-        ads->Close();
+    if (!cc::HitsAdClose(p.x, p.y)) return;
+    if (s.interstitialShowing) ads->TapClose();
+    else if (s.rewardedShowing) ads->Close();
 }
 
 /// Runs frames at the pace of real time, drawing each one.
