@@ -8,22 +8,7 @@
 #include "platform/motion/motion.h"
 #include "platform/motion/motion_fixture.h"
 #include "platform/scene/world.h"
-
-// Counts heap allocations, to hold Motion to "none per frame in steady state".
-namespace {
-std::atomic<long> g_allocations{0};
-}
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/count_allocations.h"
 
 namespace cc {
 namespace {
@@ -324,10 +309,10 @@ TEST_F(TweenTest, SteadyStateFramesAllocateNothing) {
     // Finite tweens that end during the measurement, to include sweeping.
     for (int i = 0; i < 50; ++i) motion.Scale(*objects[i], 2.0f, 0.1f + 0.01f * i);
     Frame();
-    const long before = g_allocations.load();
+    const long before = cctest::g_allocations.load();
     ASSERT_GT(before, 0) << "the counter sees allocations";
     Frames(120);
-    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(cctest::g_allocations.load() - before, 0);
     EXPECT_EQ(motion.LiveCount(), 400u);
 }
 

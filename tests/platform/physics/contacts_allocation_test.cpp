@@ -10,26 +10,7 @@
 
 #include "platform/physics/physics.h"
 #include "platform/scene/world.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// GCC takes free() inside a replaced operator delete for a mismatch; here it is the matching pair.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
+#include "support/count_allocations.h"
 
 namespace cc {
 namespace {
@@ -82,9 +63,9 @@ TEST(ContactsAllocation, SteadyStepsAllocateNothing) {
         physics.FixedStep(kFixedStepTicks);
     };
     for (int t = 0; t < 2 * kPeriod; ++t) step(t);  // let every buffer reach its size
-    long before = g_allocations.load();
+    long before = cctest::g_allocations.load();
     for (int t = 0; t < 2 * kPeriod; ++t) step(t);
-    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(cctest::g_allocations.load() - before, 0);
     EXPECT_GT(physics.ContactCount(), 0u);
     EXPECT_TRUE(baby.body->grounded);
     EXPECT_GT(objects[0]->Get<Listener>()->heard, 0);

@@ -1,11 +1,13 @@
 #include "platform/services/keystore.h"
 
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "support/scoped_env.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -328,28 +330,7 @@ TEST_F(KeyStoreFile, AWriteBlockedByAnotherProgramIsKeptAndSavedOnTheNextWrite) 
 
 // ---- where the file lives ----
 
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using cctest::ScopedEnv;
 
 TEST(DefaultDataDir, FollowsTheBaseDirectoryRules) {
     struct Case {

@@ -1,8 +1,10 @@
 #include "platform/services/services.h"
 
 #include <gtest/gtest.h>
+
 #include <stdlib.h>
 #include <sys/stat.h>
+#include "support/scoped_env.h"
 
 #include <chrono>
 #include <filesystem>
@@ -165,28 +167,7 @@ TEST(Quit, RaisesTheFlagTheMainLoopReads) {
     EXPECT_EQ(quit.requests(), 2);
 }
 
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
-        if (const char* old = getenv(name)) old_ = old;
-        if (value) {
-            setenv(name, value->c_str(), 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using cctest::ScopedEnv;
 
 TEST_F(TempDir, PicturesDirFollowsTheUserDirsSetting) {
     ScopedEnv home("HOME", dir);
