@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "app/app.h"
+#include "ads/links.h"
 #include "core/game_manager.h"
 #include "platform/driver/driver.h"
 #include "platform/runtime.h"
@@ -40,6 +41,7 @@ int RunHeadlessDemo(const std::string& root, const std::string& shotsDir, std::u
         cc::RuntimeConfig config;
         config.root = root;
         config.seed = seed;
+        config.ads = game::links::AdvertSettings();
         cc::Runtime rt(config);
         std::string error;
         if (!rt.scenes().LoadBuildList(error)) {

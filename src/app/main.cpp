@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "ads/links.h"
 #include "core/game_manager.h"
 #include "platform/driver/driver.h"
 #include "platform/log.h"
@@ -119,6 +120,7 @@ int main(int argc, char** argv) {
     config.seed = opt.seed;
     config.dataDir = opt.dataDir;
     config.headless = opt.headless;
+    config.ads = game::links::AdvertSettings();
     if (!opt.headless) return app::RunWindow(config, opt.demo, opt.script);
 
     cc::Runtime runtime(config);

@@ -7,7 +7,7 @@
 namespace game {
 
 class GameManager {
-public:
+  public:
     /// The one instance, created with its initial values on first use.
     static GameManager& Instance();
 
@@ -47,7 +47,7 @@ public:
     /// Back to the initial values, as at process start (the headless runner starts each script fresh).
     static void ResetForNewRun();
 
-private:
+  private:
     GameManager() = default;
 };
 

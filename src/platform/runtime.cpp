@@ -30,6 +30,7 @@ Runtime::Runtime(RuntimeConfig config)
     particles_ = std::make_unique<Particles>(world_, clock_);
     ServicesConfig services;
     services.dataDir = config_.dataDir;
+    services.ads = config_.ads;
     services.realClock = [this] { return Seconds::FromTicks(clock_.realNow()); };
     services_ = config_.headless ? MakeHeadlessServices(services) : MakeDesktopServices(services);
     // A removed component takes its delayed calls and sequences with it; a deactivated object stops its
