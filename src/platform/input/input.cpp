@@ -55,7 +55,11 @@ bool PointInShape(const Shape& s, Vec2 p) {
 }  // namespace
 
 bool Input::Covers(const Object& o, Vec2 px) const {
-    Vec3 local = o.localToWorld().Inverse().Apply(ScreenToWorld(px));
+    const Affine& m = o.localToWorld();
+    // An object scaled to nothing (a pop-up shrunk away) covers no point at all.
+    float det = m.a * m.d - m.b * m.c;
+    if (!(std::fabs(det) > 1e-12f)) return false;
+    Vec3 local = m.Inverse().Apply(ScreenToWorld(px));
     if (o.shape && o.shape->enabled) return PointInShape(*o.shape, local.xy());
     return std::fabs(local.x) <= o.size.x / 2 && std::fabs(local.y) <= o.size.y / 2;
 }

@@ -69,6 +69,16 @@ TEST_F(InputTest, HitTestingTakesUiAboveTheWorldThenSortingOrderThenLaterSibling
     EXPECT_FALSE(input.HitTest({960 + 101, 540}));  // outside every 200 px widget and the unit box
 }
 
+TEST_F(InputTest, AnObjectScaledToNothingTakesNoPress) {
+    cc::Object& canvas = Canvas(5);
+    cc::Object& popup = Widget(canvas, "Popup", {0, 0, 0}, true);
+    popup.SetLocalScale({0, 0, 1});
+    EXPECT_FALSE(input.HitTest({960, 540}));
+    EXPECT_FALSE(input.HitTest({10, 10}));
+    popup.SetLocalScale({1, 1, 1});
+    EXPECT_EQ(input.HitTest({960, 540}), popup.id());
+}
+
 TEST_F(InputTest, ThePressedObjectKeepsDragAndReleaseEvenWhenItsShapeIsDisabled) {
     cc::Object& tool = WorldBox("Tool", {0, 0, 0}, 0);
     tool.Add<Recorder>();
