@@ -1,0 +1,184 @@
+// The bath on its real scene file: graded stages in 32-bit steps, the shower's own drawing layer, and the
+// end-of-bath operations the scene data may bind (Celebrate, StarsCome, NextBtnAfter2star, TowelTime).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "activities/baby/baby_bath.h"
+#include "activities/baby/bath_tools.h"
+#include "core/game_manager.h"
+#include "kit/contact.h"
+#include "kit/reward_screen.h"
+#include "platform/input/input.h"
+#include "platform/runtime.h"
+#include "platform/scene/scene_manager.h"
+
+namespace {
+
+class Bath : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        game::GameManager::ResetForNewRun();
+        std::string error;
+        ASSERT_TRUE(rt.scenes().LoadBuildList(error)) << error;
+        ASSERT_TRUE(rt.scenes().LoadScene("BathScene"));
+        Frames(2);
+        ASSERT_EQ(rt.scenes().currentName(), "BathScene");
+        bath = game::BabyBath::instance.get();
+        ASSERT_NE(bath, nullptr);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) rt.Step();
+    }
+    cc::Object& Obj(const std::string& path) {
+        cc::Object* o = rt.world().FindPath(path);
+        EXPECT_NE(o, nullptr) << path;
+        return *o;
+    }
+    bool RewardOn() { return Obj("PizzaCoins").Get<game::ScenetoolsExtra>()->enabled(); }
+
+    cc::Runtime rt{cc::RuntimeConfig{.root = CC_SOURCE_DIR}};
+    game::BabyBath* bath = nullptr;
+};
+
+TEST_F(Bath, GradedStagesEndOnTheContactThatFindsTheWorkDone) {
+    struct Case {
+        const char* what;
+        const char* tool;
+        float startAlpha;
+        int steps;       // contacts that still change the drops
+        float endAlpha;  // after them, exactly (32-bit arithmetic)
+        float endFill;
+    };
+    const Case cases[] = {
+        // Five steps of 0.2 up from 0 land on 1 exactly; the sixth contact ends the shower.
+        {"shower", "Bath/shower", 0.0f, 5, 1.0f, 1.0f},
+        // Ten steps of 0.1 down from 1 end just below 0; the eleventh ends the towel.
+        {"towel", "Bath/towel", 1.0f, 10, -7.4505806e-08f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cc::Object& drops = Obj("Bath/Baby/Drops");
+        drops.sprite->color.a = c.startAlpha;
+        drops.shape->enabled = true;
+        cc::Object& tool = Obj(c.tool);
+        cc::Component* collider = nullptr;
+        cc::Object* bar = nullptr;
+        if (std::string(c.what) == "shower") {
+            collider = tool.Get<game::ShowerCollider>();
+            bar = bath->BarShower.get();
+        } else {
+            collider = tool.Get<game::TowelCollider>();
+            bar = bath->BarTowel.get();
+        }
+        ASSERT_NE(collider, nullptr);
+        bar->image->fillAmount = 0;
+        float alpha = c.startAlpha;
+        for (int i = 0; i < c.steps; ++i) {
+            collider->OnContactBegin(drops);
+            alpha += std::string(c.what) == "shower" ? 0.2f : -0.1f;
+            EXPECT_EQ(drops.sprite->color.a, alpha) << "step " << i + 1;
+        }
+        EXPECT_EQ(drops.sprite->color.a, c.endAlpha);
+        EXPECT_FLOAT_EQ(bar->image->fillAmount, c.endFill);
+        EXPECT_TRUE(drops.shape->enabled) << "the last changing contact does not end the stage";
+        collider->OnContactBegin(drops);
+        EXPECT_EQ(drops.sprite->color.a, c.endAlpha) << "the finishing contact changes nothing";
+        EXPECT_FALSE(drops.shape->enabled);
+        EXPECT_FALSE(tool.shape.has_value()) << "a finished tool has no touch shape";
+    }
+    EXPECT_LT(Obj("Bath/Baby/Drops").sprite->color.a, 0.0f);
+}
+
+TEST_F(Bath, MagnifierSettlesOnTheNamedSpotsOnly) {
+    struct Case {
+        const char* spot;
+        const char* tag;  // the tag the spot carries for this case
+        bool opens;       // the germ pop-up opens
+        cc::Vec3 settles;
+    };
+    const cc::Vec3 dropped{100, 50, 0};
+    const Case cases[] = {
+        {"Bath/rightbtn", "suit", true, {222, -77, 0}},
+        {"Bath/leftbtn", "suit", true, {-206, -77, 0}},
+        {"Bath/tummybtn", "suit", true, dropped},
+        {"Bath/rightbtn", "Untagged", false, dropped},  // only "suit" spots count
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.spot) + " " + c.tag);
+        SetUp();  // a fresh bath for each case
+        cc::Object& glass = Obj("Bath/scanner");
+        Frames(61);
+        ASSERT_NE(glass.Get<game::BathDrag>(), nullptr);
+        glass.SetLocalPosition(dropped);
+        cc::Object& spot = Obj(c.spot);
+        spot.tag = c.tag;
+        glass.Get<game::scanner>()->OnContactBegin(spot);
+        EXPECT_EQ(glass.localPosition(), c.settles);
+        EXPECT_EQ(Obj("Canvas/GermsPop").activeSelf(), c.opens);
+        EXPECT_EQ(glass.Get<game::BathDrag>() == nullptr, c.opens) << "a used magnifier is no tool any more";
+        EXPECT_EQ(spot.shape.has_value(), !c.opens) << "the used spot loses its shape";
+    }
+}
+
+TEST_F(Bath, ShowerDrawsOnItsOwnLayerWhileHeld) {
+    cc::Object& shower = Obj("Bath/shower");
+    shower.Add<game::ShowerDrag>();
+    shower.shape->enabled = true;
+    Frames(1);
+    auto* drag = shower.Get<game::ShowerDrag>();
+    ASSERT_NE(drag, nullptr);
+    cc::Object& hint = *rt.world().Get(shower.Child(1));
+    hint.SetActive(true);
+    cc::Vec3 at = shower.worldPosition();
+    drag->OnPointerDown({cc::WorldToScreen(at), at});
+    EXPECT_EQ(shower.canvas->sortingOrder, game::ShowerDrag::kHeldLayer);
+    EXPECT_EQ(shower.sprite->sortingOrder, 10) << "the shower's sprite order is never touched";
+    EXPECT_FALSE(hint.activeSelf());
+    drag->OnDrag({{}, {0, 0, 0}});
+    EXPECT_EQ(shower.localPosition().z, 0.0f);
+    drag->OnPointerUp({});
+    EXPECT_EQ(shower.canvas->sortingOrder, game::ShowerDrag::kRestLayer);
+    EXPECT_TRUE(hint.activeSelf());
+    EXPECT_EQ(shower.localPosition(), (cc::Vec3{-600, 170, 0}));
+}
+
+TEST_F(Bath, EndOperationsTheSceneDataMayBind) {
+    // Celebrate: the reward screen 2 s later, through NextBtn.
+    bath->Celebrate();
+    Frames(119);
+    EXPECT_FALSE(RewardOn());
+    Frames(2);
+    EXPECT_TRUE(RewardOn());
+    EXPECT_EQ(bath->NextCount, 1);
+    // StarsCome closes the tool bar and the panels; NextBtnAfter2star shows the next button.
+    Obj("Canvas/NotEnoughPanel").SetActive(true);
+    bath->StarsCome();
+    EXPECT_FALSE(Obj("Canvas/Grid").activeSelf());
+    EXPECT_FALSE(Obj("Canvas/NotEnoughPanel").activeSelf());
+    EXPECT_FALSE(Obj("RewardCanvas/NextBtntrue").activeSelf());
+    bath->NextBtnAfter2star();
+    EXPECT_TRUE(Obj("RewardCanvas/NextBtntrue").activeSelf());
+    // A later NextBtn leaves for the hub.
+    bath->NextBtn();
+    Frames(1);
+    EXPECT_EQ(rt.scenes().currentName(), "SelectionScene");
+    EXPECT_FALSE(game::BabyBath::instance) << "the instance goes with its scene";
+}
+
+TEST_F(Bath, TowelTimeBringsTheTowelLikeItsButton) {
+    bath->TowelTime();
+    EXPECT_TRUE(Obj("Canvas/TowelBar").activeSelf());
+    EXPECT_FALSE(Obj("Canvas/Grid/ToolTowel/star2").activeSelf());
+    Frames(49);
+    cc::Object& towel = Obj("Bath/towel");
+    EXPECT_EQ(towel.localPosition(), (cc::Vec3{415, 128, 0}));
+    EXPECT_NE(towel.Get<game::BathDrag>(), nullptr);
+    EXPECT_TRUE(towel.shape.has_value());
+    // A tool number the bath does not have is refused.
+    bath->ObjectBtn(4);
+    bath->ObjectBtn(0);
+    EXPECT_TRUE(Obj("Canvas/Grid/ToolSoap").button->interactable);
+}
+
+}  // namespace
