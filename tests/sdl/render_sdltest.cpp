@@ -106,6 +106,20 @@ TEST_F(RenderTest, SpriteIsDrawnAtItsWorldPlaceWithItsTint) {
     EXPECT_TRUE(Near(At(img, 10, 10), kCream));
 }
 
+TEST_F(RenderTest, ShadowedDrawingsShowTheirFillAndTheirShadow) {
+    // Shadowed drawings carry a margin around their box; their quads once went missing in software.
+    Object& o = world().Create("Panel");
+    Sprite s;
+    s.resource = "ui/panel";
+    o.sprite = s;
+    o.SetLocalPosition({0, 0, 0});
+    art::RgbaImage img = Shot();
+    Vec2 c = Px(0, 0);
+    Rgb centre = At(img, c.x, c.y);
+    EXPECT_FALSE(Near(centre, kCream, 3)) << centre.r << "," << centre.g << "," << centre.b;
+    EXPECT_GT(centre.r, 240);  // the panel's near-white fill
+}
+
 TEST_F(RenderTest, SortingOrderDecidesWhichSpriteIsOnTop) {
     struct Case {
         int firstOrder, secondOrder;

@@ -294,8 +294,12 @@ void SceneRenderer::DrawPieces(const Texture& t, const Quad& q, const std::vecto
             SDL_Vertex v;
             v.position = {q.origin.x + q.u.x * uv.x + q.v.x * uv.y, q.origin.y + q.u.y * uv.x + q.v.y * uv.y};
             v.color = col;
-            v.tex_coord = {(static_cast<float>(t.pad) + uv.x * cw) / static_cast<float>(t.width),
-                           (static_cast<float>(t.pad) + uv.y * ch) / static_cast<float>(t.height)};
+            // Clamped: the padded edge works out a hair outside 0..1 in float, and the software renderer
+            // then drops the whole textured quad (shadowed drawings went missing that way).
+            v.tex_coord = {
+                std::clamp((static_cast<float>(t.pad) + uv.x * cw) / static_cast<float>(t.width), 0.0f, 1.0f),
+                std::clamp((static_cast<float>(t.pad) + uv.y * ch) / static_cast<float>(t.height), 0.0f,
+                           1.0f)};
             verts.push_back(v);
         }
         for (std::size_t i = 1; i + 1 < p.size(); ++i) {
