@@ -414,14 +414,14 @@ bool ScriptDriver::Evaluate(const std::vector<std::string>& w, Value& out, std::
             error = "usage: field [PATH] COMPONENT.FIELD";
             return false;
         }
-        const std::string& spec = w.back();
-        auto dot = spec.find('.');
-        std::string type = spec.substr(0, dot);
-        std::string field = dot == std::string::npos ? "" : spec.substr(dot + 1);
+        const std::string& wanted = w.back();
+        auto dot = wanted.find('.');
+        std::string type = wanted.substr(0, dot);
+        std::string field = dot == std::string::npos ? "" : wanted.substr(dot + 1);
         const ComponentType* info = Registry::Global().Find(type);
         const FieldInfo* f = info ? info->Field(field) : nullptr;
         if (!f) {
-            error = "no registered field '" + spec + "'";
+            error = "no registered field '" + wanted + "'";
             return false;
         }
         Component* found = nullptr;
