@@ -1,6 +1,7 @@
 #include "platform/driver/driver.h"
 
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -23,26 +24,32 @@ bool SplitScriptLine(const std::string& line, std::vector<std::string>& words,
     bool inWord = false, quoted = false;
     for (std::size_t i = 0; i < line.size(); ++i) {
         char ch = line[i];
-        if (!inWord && !quoted && ch != ' ' && ch != '\t' && ch != '\r' && ch != '#' && starts)
-            starts->push_back(i);
         if (quoted) {
-            if (ch == '"') {
+            if (ch == '"')
                 quoted = false;
-            } else {
+            else
                 cur += ch;
-            }
             continue;
         }
-        if (ch == '#' && !inWord) break;  // a comment runs to the end of the line
-        if (ch == '"') {
-            quoted = inWord = true;
-        } else if (ch == ' ' || ch == '\t' || ch == '\r') {
+        bool space = ch == ' ' || ch == '\t' || ch == '\r';
+        if (space) {
             if (inWord) words.push_back(std::exchange(cur, {}));
             inWord = false;
-        } else {
-            cur += ch;
+            continue;
+        }
+        if (!inWord) {
+            // A comment runs to the end of the line: a '#' first on the line, or a '#' standing alone.
+            // "#Name" anywhere else is a path (the first object of that name).
+            bool alone =
+                i + 1 >= line.size() || line[i + 1] == ' ' || line[i + 1] == '\t' || line[i + 1] == '\r';
+            if (ch == '#' && (words.empty() || alone)) break;
+            if (starts) starts->push_back(i);
             inWord = true;
         }
+        if (ch == '"')
+            quoted = true;
+        else
+            cur += ch;
     }
     if (quoted) return false;
     if (inWord) words.push_back(cur);
@@ -51,11 +58,12 @@ bool SplitScriptLine(const std::string& line, std::vector<std::string>& words,
 
 namespace {
 
+/// A finite number written out in full; "nan", "inf" and overflowing literals are refused.
 bool ParseNumber(const std::string& s, double& out) {
     const char* b = s.data();
     const char* e = s.data() + s.size();
     auto r = std::from_chars(b, e, out);
-    return r.ec == std::errc() && r.ptr == e;
+    return r.ec == std::errc() && r.ptr == e && std::isfinite(out);
 }
 
 bool ParseLong(const std::string& s, long& out) {
@@ -311,8 +319,8 @@ bool ScriptDriver::Call(const std::vector<std::string>& w, std::string& error) {
         return false;
     }
     long arg = 0;
-    if (w.size() == 4 && !ParseLong(w[3], arg)) {
-        error = "the argument must be an integer";
+    if (w.size() == 4 && (!ParseLong(w[3], arg) || arg < INT_MIN || arg > INT_MAX)) {
+        error = "the argument must be a 32-bit integer";
         return false;
     }
     if (opInfo->takesInt != (w.size() == 4)) {
@@ -643,6 +651,10 @@ bool ScriptDriver::Execute(const std::vector<std::string>& w, std::string& error
         long i;
         double d;
         if (ParseLong(w[3], i)) {
+            if (i < INT_MIN || i > INT_MAX) {
+                error = "store set: " + w[3] + " does not fit a 32-bit integer";
+                return false;
+            }
             rt_.services().keys->SetInt(w[2], static_cast<int>(i));
         } else if (w[3].find('.') != std::string::npos && ParseNumber(w[3], d)) {
             rt_.services().keys->SetFloat(w[2], static_cast<float>(d));
