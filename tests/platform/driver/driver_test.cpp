@@ -63,8 +63,23 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScript{"expect timescale\n", 2, "usage: expect"},
                       BadScript{"call * Nothing.Do\n", 2, "unknown component 'Nothing'"},
                       BadScript{"store set Coins lots\n", 2, "store set takes"},
+                      BadScript{"wait nan\n", 2, "wait takes seconds"},
+                      BadScript{"down inf 10\n", 2, "X and Y are reference pixels"},
+                      BadScript{"store set Coins 99999999999\n", 2, "does not fit a 32-bit integer"},
+                      BadScript{"print obj #Nobody\n", 2, "no object '#Nobody'"},
                       BadScript{"expect key Coins == 5\nexpect timescale == 1\n", 1,
                                 "FAIL line 1: key Coins is null"}));
+
+TEST(ScriptDriver, AHashStartsACommentOnlyFirstOnTheLineOrStandingAlone) {
+    std::vector<std::string> words;
+    ASSERT_TRUE(cc::SplitScriptLine("tap #Soap # the first soap, active or not", words));
+    EXPECT_EQ(words, (std::vector<std::string>{"tap", "#Soap"}));
+    ASSERT_TRUE(cc::SplitScriptLine("  # a whole-line comment", words));
+    EXPECT_TRUE(words.empty());
+    ASSERT_TRUE(cc::SplitScriptLine("tap \"Canvas/Big Button\"", words));
+    EXPECT_EQ(words, (std::vector<std::string>{"tap", "Canvas/Big Button"}));
+    EXPECT_FALSE(cc::SplitScriptLine("tap \"open", words));
+}
 
 TEST(ScriptDriver, PrintsOneJsonValueALine) {
     Played r =
