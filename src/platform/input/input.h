@@ -49,7 +49,6 @@ class Input {
     ObjectId pressed() const { return pressed_; }
     /// The button pressed last (what the lock pattern reads as the selected UI object).
     ObjectId selected() const { return selected_; }
-    void ClearSelected() { selected_ = {}; }
 
     /// Topmost object under a point: UI canvases above the world, by sorting order; null id if none.
     ObjectId HitTest(Vec2 px) const;

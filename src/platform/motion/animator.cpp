@@ -191,6 +191,27 @@ bool ReadEvent(AnimEvent& e, const Value& v, FieldContext& ctx) {
     return true;
 }
 
+/// Reads the optional list `key` of a state with `read`, naming the item that fails.
+template <class T>
+bool ReadList(const Value& state, const char* key, const char* item, std::vector<T>& out,
+              bool (*read)(T&, const Value&, FieldContext&), const std::string& where, FieldContext& ctx) {
+    const Value* list = state.Find(key);
+    if (!list) return true;
+    if (!list->IsArray()) {
+        ctx.error = where + "\"" + key + "\" is a list";
+        return false;
+    }
+    for (std::size_t i = 0; i < list->AsArray().size(); ++i) {
+        T t;
+        if (!read(t, list->AsArray()[i], ctx)) {
+            ctx.error = where + item + " " + std::to_string(i) + ": " + ctx.error;
+            return false;
+        }
+        out.push_back(std::move(t));
+    }
+    return true;
+}
+
 }  // namespace
 
 bool FieldCodec<AnimState>::Read(AnimState& out, const Value& v, FieldContext& ctx) {
@@ -213,37 +234,12 @@ bool FieldCodec<AnimState>::Read(AnimState& out, const Value& v, FieldContext& c
         ctx.error = where + "length and speed must be numbers, 0 or more";
         return false;
     }
-    if (const Value* tracks = v.Find("tracks")) {
-        if (!tracks->IsArray()) {
-            ctx.error = where + "\"tracks\" is a list";
-            return false;
-        }
-        for (std::size_t i = 0; i < tracks->AsArray().size(); ++i) {
-            AnimTrack t;
-            if (!ReadTrack(t, tracks->AsArray()[i], ctx)) {
-                ctx.error = where + "track " + std::to_string(i) + ": " + ctx.error;
-                return false;
-            }
-            s.tracks.push_back(std::move(t));
-        }
-    }
-    if (const Value* events = v.Find("events")) {
-        if (!events->IsArray()) {
-            ctx.error = where + "\"events\" is a list";
-            return false;
-        }
-        for (std::size_t i = 0; i < events->AsArray().size(); ++i) {
-            AnimEvent e;
-            if (!ReadEvent(e, events->AsArray()[i], ctx)) {
-                ctx.error = where + "event " + std::to_string(i) + ": " + ctx.error;
-                return false;
-            }
-            s.events.push_back(std::move(e));
-        }
-        // Fired in time order within a pass, whatever order the file lists them in.
-        std::stable_sort(s.events.begin(), s.events.end(),
-                         [](const AnimEvent& a, const AnimEvent& b) { return a.time < b.time; });
-    }
+    if (!ReadList(v, "tracks", "track", s.tracks, ReadTrack, where, ctx) ||
+        !ReadList(v, "events", "event", s.events, ReadEvent, where, ctx))
+        return false;
+    // Fired in time order within a pass, whatever order the file lists them in.
+    std::stable_sort(s.events.begin(), s.events.end(),
+                     [](const AnimEvent& a, const AnimEvent& b) { return a.time < b.time; });
     out = std::move(s);
     return true;
 }

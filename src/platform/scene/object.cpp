@@ -177,7 +177,6 @@ void Object::SetParent(ObjectId newParent, bool keepWorldPosition) {
         SetWorldPosition(worldPos);
     }
     world_->RefreshActive(*this, np ? np->activeInHierarchy() : true);
-    world_->TouchStructure();
 }
 
 std::size_t Object::SiblingIndex() const {
@@ -189,7 +188,6 @@ void Object::SetAsLastSibling() {
     auto& list = parent_ ? world_->Get(parent_)->children_ : world_->roots_;
     list.erase(std::remove(list.begin(), list.end(), id_), list.end());
     list.push_back(id_);
-    world_->TouchStructure();
 }
 
 ObjectId Object::CanvasRoot() const {
@@ -229,14 +227,12 @@ Component* Object::FindComponent(std::uint32_t uid) const {
 Shape& Object::AddShape(Shape s) {
     s.serial = world_->NextShapeSerial();
     shape = std::move(s);
-    world_->TouchStructure();
     return *shape;
 }
 
 void Object::RemoveShape() {
     if (!shape) return;
     shape.reset();
-    world_->TouchStructure();
 }
 
 }  // namespace cc

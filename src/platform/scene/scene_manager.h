@@ -50,7 +50,6 @@ class SceneManager {
     int currentIndex() const { return currentIndex_; }
     /// Number of scene changes so far.
     int loadCount() const { return loadCount_; }
-    bool changePending() const { return pending_.has_value(); }
 
     /// Phase 7: advances a background load and carries out a requested change.
     void EndOfFrame();

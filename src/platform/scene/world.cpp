@@ -71,7 +71,6 @@ Object& World::Create(std::string name, ObjectId parent) {
     }
     o.activeInHierarchy_ = p ? p->activeInHierarchy() : true;
     ++live_;
-    TouchStructure();
     return o;
 }
 
@@ -202,7 +201,6 @@ void World::RefreshActive(Object& o, bool parentActive) {
     bool now = o.active_ && parentActive;
     if (now == o.activeInHierarchy_) return;
     o.activeInHierarchy_ = now;
-    TouchStructure();
     if (!deferActivation) {
         // Index loops: a callback may add components or children while we walk.
         for (std::size_t i = 0; i < o.components_.size(); ++i) {
@@ -277,7 +275,6 @@ void World::FlushRemovals() {
     }
     if (any) {
         order_.erase(std::remove(order_.begin(), order_.end(), nullptr), order_.end());
-        TouchStructure();
     }
 }
 

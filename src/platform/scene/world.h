@@ -86,9 +86,6 @@ class World {
     void Activate(Object& root);
 
     std::uint32_t NextShapeSerial() { return ++shapeSerial_; }
-    /// Bumped whenever objects or shapes are added or removed, so caches know to rebuild.
-    std::uint64_t structureVersion() const { return structureVersion_; }
-    void TouchStructure() { ++structureVersion_; }
 
     /// While true, new objects wait for Activate() before their components wake (scene loading).
     bool deferActivation = false;
@@ -118,7 +115,6 @@ class World {
     std::uint32_t nextUid_ = 0;
     std::uint64_t nextSerial_ = 0;
     std::uint32_t shapeSerial_ = 0;
-    std::uint64_t structureVersion_ = 0;
 };
 
 /// A checked handle to a component of type T. Resolves to nullptr once the component or object is gone.

@@ -34,7 +34,6 @@ class Scheduler {
     /// Phase 5 of the frame: runs every call and sequence whose wait is over, in the order they fell due.
     void Run();
 
-    std::size_t pendingCalls() const { return calls_.size(); }
     std::size_t runningSequences() const { return sequences_.size(); }
 
   private:
