@@ -1,10 +1,11 @@
-// The plane geometry of fills, masks and the letterbox, and the manifests that name every drawing and sound.
+// The letterbox, the atlas packer, and the manifests that name every drawing and sound.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "platform/sdl/atlas.h"
 #include "platform/sdl/desktop.h"
 #include "platform/sdl/geometry.h"
 #include "platform/sdl/manifest.h"
@@ -14,15 +15,6 @@ namespace cc {
 namespace {
 
 namespace fs = std::filesystem;
-using draw::Polygon;
-
-float TotalArea(const std::vector<Polygon>& ps) {
-    float a = 0;
-    for (const Polygon& p : ps) a += draw::Area(p);
-    return a;
-}
-
-const Polygon kUnit{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
 
 TEST(Letterbox, KeepsSixteenByNineAndMapsBothWays) {
     struct Case {
@@ -47,56 +39,32 @@ TEST(Letterbox, KeepsSixteenByNineAndMapsBothWays) {
     EXPECT_EQ(l.ToReference({2550, 500}).x, 1920);
 }
 
-TEST(FillPieces, CoverExactlyTheFillAmount) {
-    for (FillMethod m : {FillMethod::Horizontal, FillMethod::Vertical, FillMethod::Radial})
-        for (int origin = 0; origin < 4; ++origin)
-            for (float f : {0.0f, 0.1f, 0.125f, 0.25f, 0.3f, 0.5f, 0.62f, 0.875f, 1.0f, 1.5f, -0.2f}) {
-                float want = std::clamp(f, 0.0f, 1.0f);
-                // A radial fill sweeps an angle, so its area matches the amount only at the square's
-                // corners and edge middles (every eighth of a turn).
-                if (m == FillMethod::Radial && std::fmod(want * 8, 1.0f) != 0) continue;
-                EXPECT_NEAR(TotalArea(draw::FillPieces(m, origin, f)), want, 1e-4)
-                    << static_cast<int>(m) << "/" << origin << "/" << f;
-            }
-    EXPECT_TRUE(draw::FillPieces(FillMethod::Radial, 0, std::nanf("")).empty());
-    // Between those points the shown area still grows with the amount.
-    float last = 0;
-    for (float f = 0.05f; f < 1; f += 0.05f) {
-        float a = TotalArea(draw::FillPieces(FillMethod::Radial, 3, f));
-        EXPECT_GT(a, last) << f;
-        last = a;
+TEST(ShelfPacker, PlacesWithoutOverlapUntilThePageIsFull) {
+    draw::ShelfPacker packer(256, 256);
+    std::vector<draw::AtlasRect> placed;
+    // Mixed sizes, as a scene's pictures come: every one fits inside the page and meets no other.
+    int sizes[][2] = {{100, 60}, {30, 30}, {120, 60}, {256, 20}, {50, 58}, {90, 90}, {10, 10}, {200, 100}};
+    for (auto& sz : sizes) {
+        draw::AtlasRect r;
+        if (!packer.Add(sz[0], sz[1], r)) continue;
+        EXPECT_GE(r.x, 0);
+        EXPECT_GE(r.y, 0);
+        EXPECT_LE(r.x + r.width, 256);
+        EXPECT_LE(r.y + r.height, 256);
+        for (const draw::AtlasRect& o : placed)
+            EXPECT_FALSE(r.x < o.x + o.width && o.x < r.x + r.width && r.y < o.y + o.height && o.y < r.y + r.height)
+                << sz[0] << "x" << sz[1] << " overlaps";
+        placed.push_back(r);
     }
-}
-
-TEST(FillPieces, RadialPiecesAreConvexAndStartAtTheOrigin) {
-    // Clockwise from the top: a quarter is the upper right quadrant.
-    std::vector<Polygon> q = draw::FillPieces(FillMethod::Radial, 0, 0.25f);
-    Polygon upperRight{{0.5f, 0}, {1, 0}, {1, 0.5f}, {0.5f, 0.5f}};
-    float inside = 0;
-    for (const Polygon& p : q) inside += draw::Area(draw::Intersect(p, upperRight));
-    EXPECT_NEAR(inside, 0.25f, 1e-4);
-    for (const Polygon& p : draw::FillPieces(FillMethod::Radial, 2, 0.9f)) EXPECT_EQ(p.size(), 3u);
-}
-
-TEST(MaskClipping, InsideAndOutsideSplitTheSpriteWithoutOverlap) {
-    Polygon sprite{{0, 0}, {4, 0}, {4, 4}, {0, 4}};
-    Polygon a{{1, 1}, {3, 1}, {3, 3}, {1, 3}};            // area 4
-    Polygon b{{2, 2}, {5, 2}, {5, 5}, {2, 5}};            // overlaps a by 1, and the sprite by 4
-    Polygon far{{10, 10}, {11, 10}, {11, 11}, {10, 11}};  // misses the sprite
-    struct Case {
-        std::vector<Polygon> masks;
-        float inside;
-    } cases[] = {{{}, 0}, {{a}, 4}, {{a, b}, 7}, {{b, a}, 7}, {{far}, 0}, {{a, a}, 4}};
-    for (const Case& k : cases) {
-        float in = TotalArea(draw::ApplyMasks({sprite}, k.masks, MaskInteraction::VisibleInsideMask));
-        float out = TotalArea(draw::ApplyMasks({sprite}, k.masks, MaskInteraction::VisibleOutsideMask));
-        EXPECT_NEAR(in, k.inside, 1e-3) << k.masks.size();
-        EXPECT_NEAR(in + out, 16, 1e-3) << k.masks.size();
-    }
-    EXPECT_NEAR(TotalArea(draw::ApplyMasks({sprite}, {a}, MaskInteraction::None)), 16, 1e-4);
-    // Either winding of the mask works.
-    Polygon reversed(a.rbegin(), a.rend());
-    EXPECT_NEAR(draw::Area(draw::Intersect(sprite, reversed)), 4, 1e-4);
+    EXPECT_GE(placed.size(), 7u);
+    draw::AtlasRect r;
+    EXPECT_FALSE(packer.Add(257, 1, r));  // wider than the page
+    EXPECT_FALSE(packer.Add(0, 5, r));
+    long used = 0;
+    for (const draw::AtlasRect& o : placed) used += static_cast<long>(o.width) * o.height;
+    EXPECT_EQ(packer.usedArea(), used);
+    packer.Reset();
+    EXPECT_TRUE(packer.Add(256, 256, r));  // empty again: the whole page
 }
 
 class ManifestTest : public ::testing::Test {

@@ -15,6 +15,7 @@
 #include "platform/media/media.h"
 #include "platform/scene/world.h"
 #include "platform/sdl/manifest.h"
+#include "platform/sdl/gl_device.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/services/ads.h"
 
@@ -42,21 +43,67 @@ bool SavePng(SDL_Surface* surface, const std::string& path, std::string& error) 
     return true;
 }
 
-/// The software renderer of screenshots, kept so its textures serve the next screenshot too.
-struct Offscreen {
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    std::unique_ptr<draw::SceneRenderer> scene;
-    int width = 0, height = 0;
-    void Free() {
-        scene.reset();
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (surface) SDL_FreeSurface(surface);
-        renderer = nullptr;
-        surface = nullptr;
+/// Writes rows of RGBA (top first) as a PNG.
+bool SavePixels(std::vector<std::uint8_t>& pixels, int width, int height, const std::string& path,
+                std::string& error) {
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        error = std::string("screenshot: ") + SDL_GetError();
+        return false;
     }
-    ~Offscreen() { Free(); }
+    bool ok = SavePng(s, path, error);
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+/// A GL context with its renderer and an off-screen target: the window's, or the one screenshots use when
+/// there is no window. The renderer's GL objects go before the context.
+struct Drawer {
+    std::unique_ptr<gl::Device> device;
+    std::unique_ptr<draw::SceneRenderer> scene;
+    gl::Target target;      ///< what the window shows, or the last screenshot
+    gl::Target screenshot;  ///< screenshots taken while a window is open
+    std::vector<std::uint8_t> pixels;
+
+    bool Start(std::unique_ptr<gl::Device> d, std::string& error) {
+        device = std::move(d);
+        scene = std::make_unique<draw::SceneRenderer>();
+        if (scene->Init(device->es(), error)) return true;
+        Stop();
+        return false;
+    }
+    void Stop() {
+        if (device) device->MakeCurrent();
+        target.Free();
+        screenshot.Free();
+        scene.reset();
+        device.reset();
+    }
+    ~Drawer() { Stop(); }
+
+    /// Draws a frame into `into` (made at `width` x `height`) and writes it as a PNG.
+    bool Shot(gl::Target& into, const World& world, const std::string& path, std::string& error, int width,
+              int height, const AdOverlay* ads) {
+        if (!device->MakeCurrent()) {
+            error = "screenshot: the GL context cannot be made current";
+            return false;
+        }
+        if (!into.Ensure(width, height, error)) return false;
+        scene->Draw(world, into, ads);
+        if (!scene->batch().Read(into, pixels)) {
+            error = "screenshot: the picture cannot be read back";
+            return false;
+        }
+        return SavePixels(pixels, width, height, path, error);
+    }
 };
+
+/// The window's drawer while a window is open: screenshots then share its context and its pictures.
+Drawer*& WindowDrawer() {
+    static Drawer* d = nullptr;
+    return d;
+}
 
 }  // namespace
 
@@ -64,6 +111,7 @@ bool LoadAssets(const std::string& assetsDir, std::string& error) {
     art::Manifests m;
     if (!m.Load(assetsDir, error)) return false;
     art::Current() = std::move(m);
+    art::BumpGeneration();
     LoadedDir() = assetsDir;
     return true;
 }
@@ -113,26 +161,23 @@ bool RenderScenePng(const World& world, const std::string& path, std::string& er
             "screenshot: size " + std::to_string(width) + "x" + std::to_string(height) + " is out of range";
         return false;
     }
-    static std::mutex lock;  // one screenshot at a time: the renderer and its textures are shared
+    static std::mutex lock;  // one screenshot at a time: the renderer and its pictures are shared
     std::lock_guard<std::mutex> guard(lock);
-    static Offscreen off;
-    if (!off.surface || off.width != width || off.height != height) {
-        off.Free();
-        off.surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-        if (off.surface) off.renderer = SDL_CreateSoftwareRenderer(off.surface);
-        if (!off.renderer) {
-            error = std::string("screenshot: no software renderer: ") + SDL_GetError();
-            off.Free();
-            return false;
-        }
-        off.scene = std::make_unique<draw::SceneRenderer>(off.renderer);
-        off.width = width;
-        off.height = height;
+    if (Drawer* window = WindowDrawer()) return window->Shot(window->screenshot, world, path, error, width, height, ads);
+    // Without a window: an off-screen context, made on the first screenshot and kept for the next ones.
+    static Drawer headless;
+    static std::string unavailable;
+    if (!headless.device && unavailable.empty()) {
+        std::string why;
+        auto device = gl::Device::Headless(why);
+        if (!device || !headless.Start(std::move(device), why)) unavailable = why.empty() ? "no OpenGL" : why;
     }
-    off.scene->Draw(world, width, height, ads);
-    SDL_RenderPresent(off.renderer);
-    bool ok = SavePng(off.surface, path, error);
-    off.scene->ReleaseUnused();
+    if (!headless.device) {
+        error = "screenshot: cannot draw off-screen: " + unavailable;
+        return false;
+    }
+    bool ok = headless.Shot(headless.target, world, path, error, width, height, ads);
+    headless.scene->ReleaseUnused();
     return ok;
 }
 
@@ -140,8 +185,7 @@ bool RenderScenePng(const World& world, const std::string& path, std::string& er
 
 struct DesktopFrontEnd::Impl {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    std::unique_ptr<draw::SceneRenderer> scene;
+    Drawer drawer;
     bool videoInit = false, audioOpen = false, fullscreen = false;
     bool mouseDown = false;
     SDL_FingerID finger = 0;
@@ -159,7 +203,8 @@ struct DesktopFrontEnd::Impl {
     float listener = 1;
 
     ~Impl() {
-        scene.reset();
+        if (WindowDrawer() == &drawer) WindowDrawer() = nullptr;
+        drawer.Stop();
         if (audioOpen) {
             Mix_HaltChannel(-1);
             for (auto& [n, c] : chunks)
@@ -168,7 +213,6 @@ struct DesktopFrontEnd::Impl {
             Mix_Quit();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
         }
-        if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
         if (videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         // SDL keeps a D-Bus connection until SDL_Quit; end it when nothing else of SDL is in use.
@@ -214,8 +258,15 @@ bool DesktopFrontEnd::Open(const DesktopOptions& o) {
         return false;
     }
     m.videoInit = true;
+    // The picture is drawn off-screen and copied in, so the window needs no depth; masks need a stencil.
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     Uint32 flags =
-        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     m.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 std::max(o.width, 160), std::max(o.height, 90), flags);
@@ -225,15 +276,15 @@ bool DesktopFrontEnd::Open(const DesktopOptions& o) {
     }
     SDL_SetWindowMinimumSize(m.window, 320, 180);
     m.fullscreen = o.fullscreen;
-    m.renderer = SDL_CreateRenderer(m.window, -1,
-                                    SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
-    if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
-    if (!m.renderer) {
-        m.error = std::string("window: no renderer: ") + SDL_GetError();
+    auto device = gl::Device::ForWindow(m.window, o.vsync, m.error);
+    if (!device) return false;
+    std::string error;
+    if (!m.drawer.Start(std::move(device), error)) {
+        m.error = "window: " + error;
         return false;
     }
-    SDL_GetRendererOutputSize(m.renderer, &m.outW, &m.outH);
-    m.scene = std::make_unique<draw::SceneRenderer>(m.renderer);
+    SDL_GL_GetDrawableSize(m.window, &m.outW, &m.outH);
+    WindowDrawer() = &m.drawer;
     return OpenAudio(o);
 }
 
@@ -280,7 +331,7 @@ const std::string& DesktopFrontEnd::lastError() const {
     return impl_->error;
 }
 std::size_t DesktopFrontEnd::cachedTextures() const {
-    return impl_->scene ? impl_->scene->cachedTextures() : 0;
+    return impl_->drawer.scene ? impl_->drawer.scene->cachedTextures() : 0;
 }
 
 float DesktopFrontEnd::ToReferenceX(float x) const {
@@ -297,7 +348,7 @@ bool DesktopFrontEnd::Pump(Input& input) {
     // Window coordinates of mouse events are in points; the renderer's output may have more pixels (HiDPI).
     int ww = 1, wh = 1;
     SDL_GetWindowSize(m.window, &ww, &wh);
-    SDL_GetRendererOutputSize(m.renderer, &m.outW, &m.outH);
+    SDL_GL_GetDrawableSize(m.window, &m.outW, &m.outH);
     float kx = static_cast<float>(m.outW) / static_cast<float>(std::max(ww, 1));
     float ky = static_cast<float>(m.outH) / static_cast<float>(std::max(wh, 1));
     draw::Letterbox box = draw::Letterbox::Fit(m.outW, m.outH);
@@ -380,31 +431,37 @@ void DesktopFrontEnd::PushMouseClick(float x, float y) {
 
 void DesktopFrontEnd::Draw(const World& world, const AdOverlay* ads) {
     Impl& m = *impl_;
-    if (!m.renderer) return;
-    SDL_GetRendererOutputSize(m.renderer, &m.outW, &m.outH);
-    m.scene->Draw(world, m.outW, m.outH, ads);
+    Drawer& d = m.drawer;
+    if (!d.scene || !d.device->MakeCurrent()) return;
+    SDL_GL_GetDrawableSize(m.window, &m.outW, &m.outH);
+    std::string error;
+    if (!d.target.Ensure(std::max(m.outW, 1), std::max(m.outH, 1), error)) {
+        if (!m.warned["@target"]) LogWarning(error);
+        m.warned["@target"] = true;
+        return;
+    }
+    d.scene->Draw(world, d.target, ads);
 }
 
 void DesktopFrontEnd::Present() {
-    if (impl_->renderer) SDL_RenderPresent(impl_->renderer);
+    Drawer& d = impl_->drawer;
+    if (!d.scene || !d.target.fbo) return;
+    d.scene->batch().BlitToWindow(d.target, impl_->outW, impl_->outH);
+    d.device->Swap();
 }
 
 bool DesktopFrontEnd::SaveWindowPng(const std::string& path, std::string& error) {
-    Impl& m = *impl_;
-    if (!m.renderer) {
+    Drawer& d = impl_->drawer;
+    if (!d.scene || !d.target.fbo) {
         error = "screenshot: the window is not open";
         return false;
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, m.outW, m.outH, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!s) {
-        error = std::string("screenshot: ") + SDL_GetError();
+    d.device->MakeCurrent();
+    if (!d.scene->batch().Read(d.target, d.pixels)) {
+        error = "screenshot: cannot read the window";
         return false;
     }
-    bool ok = SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0;
-    if (!ok) error = std::string("screenshot: cannot read the window: ") + SDL_GetError();
-    ok = ok && SavePng(s, path, error);
-    SDL_FreeSurface(s);
-    return ok;
+    return SavePixels(d.pixels, d.target.width, d.target.height, path, error);
 }
 
 void DesktopFrontEnd::PlayAudio(Audio& audio, const World* world) {
@@ -448,7 +505,7 @@ void DesktopFrontEnd::PlayAudio(Audio& audio, const World* world) {
 
 void DesktopFrontEnd::ReleaseUnused() {
     Impl& m = *impl_;
-    if (m.scene) m.scene->ReleaseUnused();
+    if (m.drawer.scene) m.drawer.scene->ReleaseUnused();
     // Sounds: free the chunks no channel is playing.
     for (auto it = m.chunks.begin(); it != m.chunks.end();) {
         bool busy = false;

@@ -195,12 +195,26 @@ bool DrawingFrom(const json& j, const Look& look, Drawing& d, const std::string&
     if (!j.is_object()) return err.Fail(where, "expected an object");
     for (auto it = j.begin(); it != j.end(); ++it)
         if (it.key() != "size" && it.key() != "anchor" && it.key() != "layers" && it.key() != "n" &&
-            it.key() != "comment")
+            it.key() != "slice" && it.key() != "comment")
             return err.Fail(where + "." + it.key(), "unknown key");
     if (!Vec2From(j, "size", d.size, where, err) || !Vec2From(j, "anchor", d.anchor, where, err))
         return false;
     if (!(d.size.x > 0 && d.size.y > 0 && d.size.x <= 100 && d.size.y <= 100))
         return err.Fail(where + ".size", "expected sizes above 0 and up to 100 units");
+    if (auto slice = j.find("slice"); slice != j.end()) {
+        // One number for all four sides, or [left, top, right, bottom]; units, within the drawing.
+        std::vector<json> sides =
+            slice->is_array() ? slice->get<std::vector<json>>() : std::vector<json>(4, *slice);
+        bool ok = sides.size() == 4;
+        for (std::size_t i = 0; ok && i < 4; ++i) {
+            ok = sides[i].is_number() && std::isfinite(sides[i].get<double>()) && sides[i].get<double>() >= 0;
+            if (ok) d.slice[i] = sides[i].get<float>();
+        }
+        if (!ok || d.slice[0] + d.slice[2] > d.size.x || d.slice[1] + d.slice[3] > d.size.y)
+            return err.Fail(where + ".slice",
+                            "expected insets in units (a number or [left, top, right, bottom]) that fit the size");
+        d.sliced = true;
+    }
     auto layers = j.find("layers");
     if (layers == j.end() || !layers->is_array() || layers->empty())
         return err.Fail(where + ".layers", "expected a list of at least one layer");
@@ -503,6 +517,16 @@ bool Manifests::Known(std::string_view kind, std::string_view name) const {
 Manifests& Current() {
     static Manifests m;
     return m;
+}
+
+namespace {
+std::uint64_t generation = 1;
+}
+std::uint64_t Generation() {
+    return generation;
+}
+void BumpGeneration() {
+    ++generation;
 }
 
 }  // namespace cc::art

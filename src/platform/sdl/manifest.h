@@ -1,6 +1,7 @@
 #pragma once
 // The art, sound and look manifests of assets/ (docs/art.md), parsed into plain data. Internal to the
 // front end; the rest of the game asks desktop.h's ResourceKnown.
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -49,6 +50,10 @@ struct Drawing {
     std::vector<Layer> layers;
     std::string png;           ///< a PNG that replaces the layers (assets/sprites/<name>.png)
     bool ellipseMask = false;  ///< as a sprite mask it is round (its first shape is an ellipse)
+    /// Nine-slice insets in units (left, top, right, bottom): drawn at another size, the corners keep
+    /// theirs, the edges stretch along one axis and the middle along both.
+    bool sliced = false;
+    float slice[4] = {0, 0, 0, 0};
 };
 
 struct Sound {
@@ -122,5 +127,8 @@ bool ParseColorText(std::string_view text, const Look& look, Color& out);
 
 /// The manifests in force for the process (desktop.h's LoadAssets fills them).
 Manifests& Current();
+/// Counts the loads of Current(), so caches of drawings know when theirs are gone.
+std::uint64_t Generation();
+void BumpGeneration();
 
 }  // namespace cc::art

@@ -1,10 +1,11 @@
 #include "platform/sdl/scene_renderer.h"
 
+#include <SDL_image.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-
-#include <SDL_image.h>
+#include <functional>
 
 #include "platform/input/input.h"
 #include "platform/log.h"
@@ -22,11 +23,6 @@ namespace cc::draw {
 /// Copies a surface into straight-alpha RGBA and frees it (null in, false out).
 bool SurfaceToImageFree(SDL_Surface* s, art::RgbaImage& out);
 
-namespace {
-
-constexpr const char* kWhite = "@white";
-
-}  // namespace
 }  // namespace cc::draw
 
 namespace cc::art {
@@ -47,13 +43,16 @@ bool ReadPicture(const std::string& path, RgbaImage& out, std::string& error) {
 namespace cc::draw {
 namespace {
 
-SDL_Color ToSdl(Color c) {
-    auto b = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-    return {b(c.r), b(c.g), b(c.b), b(c.a)};
-}
+constexpr const char* kWhite = "@white";
+constexpr int kGutter = 2;  ///< pixels around each picture of a page, copies of its edge, so filtering never
+                            ///< reaches a neighbour
 
 Color Multiply(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+std::uint8_t Byte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
 /// Units of the world per local unit along the object's x axis (the transform's scale).
@@ -70,6 +69,68 @@ float Hash01(std::uint32_t a, std::uint32_t b, std::uint32_t salt) {
     h *= 0x297A2D39u;
     h ^= h >> 15;
     return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
+}
+
+std::uint64_t TextKey(std::string_view text, int px, int wrap, int align) {
+    std::uint64_t h = std::hash<std::string_view>{}(text);
+    for (int v : {px, wrap, align}) h = (h ^ static_cast<std::uint32_t>(v)) * 0x100000001B3ull;
+    return h;
+}
+
+art::Drawing ShapeDrawing(art::Layer::Kind kind, Color fill, Color outline, float outlineWidth) {
+    art::Drawing d;
+    art::Layer l;
+    l.kind = kind;
+    if (fill.a > 0) l.fill = art::Paint{art::Paint::Kind::Solid, {fill}, 90};
+    l.outline = outline;
+    l.outlineWidth = outlineWidth;
+    d.layers.push_back(l);
+    return d;
+}
+
+art::Drawing ParticleDrawing(const art::ParticleStyle& style, std::size_t n) {
+    if (!style.glyphs.empty()) {
+        art::Drawing d;
+        art::Layer l;
+        l.kind = art::Layer::Kind::Emoji;
+        l.glyph = style.glyphs[n % style.glyphs.size()];
+        d.layers.push_back(l);
+        return d;
+    }
+    art::Layer::Kind kind = style.shape == "rect" ? art::Layer::Kind::Rect : art::Layer::Kind::Ellipse;
+    art::Drawing d = style.shape == "ring"
+                         ? ShapeDrawing(kind, Color{1, 1, 1, 0.25f}, Color{1, 1, 1, 0.95f}, 0.08f)
+                         : ShapeDrawing(kind, Color{1, 1, 1, 1}, Color{0, 0, 0, 0}, 0);
+    if (style.shape == "rect") d.size = {1, 0.55f};
+    if (style.shape == "drop") {
+        d.layers[0].kind = art::Layer::Kind::Polygon;
+        d.layers[0].points = {{0.5f, 0}, {0.85f, 0.55f}, {0.75f, 0.9f}, {0.5f, 1}, {0.25f, 0.9f}, {0.15f, 0.55f}};
+    }
+    return d;
+}
+
+gl::Stencil StencilFor(MaskInteraction m) {
+    switch (m) {
+        case MaskInteraction::VisibleInsideMask:
+            return gl::Stencil::Inside;
+        case MaskInteraction::VisibleOutsideMask:
+            return gl::Stencil::Outside;
+        case MaskInteraction::None:
+            break;
+    }
+    return gl::Stencil::Off;
+}
+
+gl::Cut CutFor(FillMethod m) {
+    switch (m) {
+        case FillMethod::Horizontal:
+            return gl::Cut::Horizontal;
+        case FillMethod::Vertical:
+            return gl::Cut::Vertical;
+        case FillMethod::Radial:
+            return gl::Cut::Radial;
+    }
+    return gl::Cut::None;
 }
 
 }  // namespace
@@ -93,44 +154,35 @@ bool SurfaceToImageFree(SDL_Surface* s, art::RgbaImage& out) {
     return out.width > 0 && out.height > 0;
 }
 
-namespace {
-
-bool SurfaceToImage(SDL_Surface* s, art::RgbaImage& out) {
-    return SurfaceToImageFree(s, out);
-}
-
-art::Drawing ShapeDrawing(art::Layer::Kind kind, Color fill, Color outline, float outlineWidth) {
-    art::Drawing d;
-    art::Layer l;
-    l.kind = kind;
-    if (fill.a > 0) l.fill = art::Paint{art::Paint::Kind::Solid, {fill}, 90};
-    l.outline = outline;
-    l.outlineWidth = outlineWidth;
-    d.layers.push_back(l);
-    return d;
-}
-
-}  // namespace
-
-SDL_Rect PictureRect(int width, int height) {
-    Letterbox l = Letterbox::Fit(width, height);
-    return {static_cast<int>(std::lround(l.offsetX)), static_cast<int>(std::lround(l.offsetY)),
-            static_cast<int>(std::lround(kReferenceWidth * l.scale)),
-            static_cast<int>(std::lround(kReferenceHeight * l.scale))};
-}
-
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+SceneRenderer::SceneRenderer() {
     ttf_ = TTF_WasInit() > 0 || TTF_Init() == 0;
     if (!ttf_) LogWarning(std::string("text: the font library did not start: ") + TTF_GetError());
     if (ttf_) TTF_Init();  // one reference of our own, released in the destructor
 }
 
 SceneRenderer::~SceneRenderer() {
-    for (auto& [key, t] : textures_)
-        if (t.tex) SDL_DestroyTexture(t.tex);
     if (textFont_) TTF_CloseFont(textFont_);
     if (emojiFont_) TTF_CloseFont(emojiFont_);
     if (ttf_) TTF_Quit();
+}
+
+bool SceneRenderer::Init(bool es, std::string& error) {
+    if (!batch_.Init(es, error)) return false;
+    GLint maxSize = 2048;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    pageSize_ = std::clamp(static_cast<int>(maxSize), 512, 2048);
+    items_.reserve(1024);
+    canvases_.reserve(16);
+    masks_.reserve(64);
+    ready_ = true;
+    return true;
+}
+
+bool SceneRenderer::Warn(const std::string& key, const std::string& message) {
+    bool& done = warned_[key];
+    if (!done) LogWarning(message);
+    done = true;
+    return false;
 }
 
 TTF_Font* SceneRenderer::TextFont(int pixelSize) {
@@ -141,9 +193,7 @@ TTF_Font* SceneRenderer::TextFont(int pixelSize) {
             if (textFont_) break;
         }
         if (!textFont_) {
-            if (!warned_["@font"])
-                LogWarning("text: none of the fonts of ui.json could be opened; text is not drawn");
-            warned_["@font"] = true;
+            Warn("@font", "text: none of the fonts of ui.json could be opened; text is not drawn");
             return nullptr;
         }
         textFontSize_ = pixelSize;
@@ -163,51 +213,131 @@ bool SceneRenderer::Glyph(const std::string& utf8, bool emoji, int pixelHeight, 
             }
             if (!emojiFont_) return false;
         }
-        return SurfaceToImage(TTF_RenderUTF8_Blended(emojiFont_, utf8.c_str(), SDL_Color{255, 255, 255, 255}),
-                              out);
+        return SurfaceToImageFree(
+            TTF_RenderUTF8_Blended(emojiFont_, utf8.c_str(), SDL_Color{255, 255, 255, 255}), out);
     }
     TTF_Font* f = TextFont(std::clamp(pixelHeight, 4, 400));
     if (!f) return false;
-    return SurfaceToImage(TTF_RenderUTF8_Blended(f, utf8.c_str(), SDL_Color{255, 255, 255, 255}), out);
+    return SurfaceToImageFree(TTF_RenderUTF8_Blended(f, utf8.c_str(), SDL_Color{255, 255, 255, 255}), out);
 }
 
-SceneRenderer::Texture* SceneRenderer::MakeTexture(const std::string& key, const art::RgbaImage& img) {
-    SDL_Texture* tex =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
-    if (!tex) {
-        if (!warned_["@tex" + key]) LogWarning("drawing: no texture for '" + key + "': " + SDL_GetError());
-        warned_["@tex" + key] = true;
-        return nullptr;
+// Pictures ------------------------------------------------------------------------------------------------
+
+bool SceneRenderer::PlaceInPage(const art::RgbaImage& img, Picture& p) {
+    int w = img.width + 2 * kGutter, h = img.height + 2 * kGutter;
+    if (w > pageSize_ || h > pageSize_) return false;
+    AtlasRect r;
+    int chosen = -1;
+    for (int i = static_cast<int>(pages_.size()) - 1; i >= 0 && chosen < 0; --i)
+        if (pages_[i].texture && pages_[i].packer.Add(w, h, r)) chosen = i;
+    if (chosen < 0) {
+        Page page{batch_.CreateTexture(pageSize_, pageSize_), ShelfPacker(pageSize_, pageSize_), 0};
+        if (!page.texture || !page.packer.Add(w, h, r)) return false;
+        // Reuse the slot of a page that was emptied, so pictures' page numbers stay small.
+        auto hole = std::find_if(pages_.begin(), pages_.end(), [](const Page& pg) { return !pg.texture; });
+        chosen = static_cast<int>(hole - pages_.begin());
+        if (hole == pages_.end())
+            pages_.push_back(std::move(page));
+        else
+            *hole = std::move(page);
     }
-    SDL_UpdateTexture(tex, nullptr, img.pixels.data(), img.width * 4);
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    Texture& t = textures_[key];
-    if (t.tex) SDL_DestroyTexture(t.tex);
-    t = Texture{};
-    t.tex = tex;
-    t.width = img.width;
-    t.height = img.height;
-    t.pad = img.pad;
-    t.lastFrame = frame_;
-    return &t;
+    // Premultiplied, with the edge copied into the gutter.
+    scratch_.resize(static_cast<std::size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y) {
+        int sy = std::clamp(y - kGutter, 0, img.height - 1);
+        for (int x = 0; x < w; ++x) {
+            int sx = std::clamp(x - kGutter, 0, img.width - 1);
+            const std::uint8_t* s = img.At(sx, sy);
+            std::uint8_t* d = &scratch_[(static_cast<std::size_t>(y) * w + x) * 4];
+            d[0] = static_cast<std::uint8_t>((s[0] * s[3] + 127) / 255);
+            d[1] = static_cast<std::uint8_t>((s[1] * s[3] + 127) / 255);
+            d[2] = static_cast<std::uint8_t>((s[2] * s[3] + 127) / 255);
+            d[3] = s[3];
+        }
+    }
+    Page& page = pages_[chosen];
+    batch_.Upload(page.texture, r.x, r.y, w, h, scratch_.data());
+    page.liveArea += static_cast<long>(w) * h;
+    auto size = static_cast<float>(pageSize_);
+    p.texture = page.texture;
+    p.page = chosen;
+    p.u0 = static_cast<float>(r.x + kGutter) / size;
+    p.v0 = static_cast<float>(r.y + kGutter) / size;
+    p.u1 = static_cast<float>(r.x + kGutter + img.width) / size;
+    p.v1 = static_cast<float>(r.y + kGutter + img.height) / size;
+    return true;
 }
 
-SceneRenderer::Texture* SceneRenderer::Synthetic(const std::string& key, const art::Drawing& d) {
-    auto it = textures_.find(key);
-    if (it != textures_.end()) {
+SceneRenderer::Picture* SceneRenderer::Place(const std::string& key, const art::RgbaImage& img) {
+    Picture p;
+    p.width = img.width;
+    p.height = img.height;
+    p.pad = img.pad;
+    p.lastFrame = frame_;
+    if (!PlaceInPage(img, p)) {
+        // Larger than a page: a texture of its own.
+        p.texture = batch_.CreateTexture(img.width, img.height);
+        if (!p.texture) {
+            Warn("@tex" + key, "drawing: no texture for '" + key + "'");
+            return nullptr;
+        }
+        scratch_.resize(img.pixels.size());
+        for (std::size_t i = 0; i < img.pixels.size(); i += 4) {
+            std::uint8_t a = img.pixels[i + 3];
+            for (int c = 0; c < 3; ++c)
+                scratch_[i + c] = static_cast<std::uint8_t>((img.pixels[i + c] * a + 127) / 255);
+            scratch_[i + 3] = a;
+        }
+        batch_.Upload(p.texture, 0, 0, img.width, img.height, scratch_.data());
+    }
+    auto it = pictures_.find(key);
+    if (it != pictures_.end()) ForgetPicture(it->second);
+    Picture& stored = pictures_[key];
+    stored = p;
+    return &stored;
+}
+
+void SceneRenderer::ForgetPicture(const Picture& p) {
+    if (p.page < 0) {
+        batch_.DestroyTexture(p.texture);
+        return;
+    }
+    if (p.page < static_cast<int>(pages_.size()) && pages_[p.page].texture == p.texture)
+        pages_[p.page].liveArea -= static_cast<long>(p.width + 2 * kGutter) * (p.height + 2 * kGutter);
+}
+
+SceneRenderer::Picture* SceneRenderer::White() {
+    auto it = pictures_.find(kWhite);
+    if (it != pictures_.end()) {
+        it->second.lastFrame = frame_;
+        return &it->second;
+    }
+    art::RgbaImage img;
+    img.width = img.height = 4;
+    img.pixels.assign(4 * 4 * 4, 255);
+    return Place(kWhite, img);
+}
+
+SceneRenderer::Picture* SceneRenderer::Synthetic(const std::string& key, const art::Drawing& d) {
+    auto it = pictures_.find(key);
+    if (it != pictures_.end()) {
         it->second.lastFrame = frame_;
         return &it->second;
     }
     art::RgbaImage img = art::Rasterise(
         d, [this](const std::string& g, bool e, int h, art::RgbaImage& o) { return Glyph(g, e, h, o); });
-    Texture* t = MakeTexture(key, img);
-    if (t) t->size = d.size, t->anchor = d.anchor;
-    return t;
+    Picture* p = Place(key, img);
+    if (p) {
+        p->size = d.size;
+        p->anchor = d.anchor;
+        p->pixelsPerUnit = art::RasterScale(d);
+    }
+    return p;
 }
 
-SceneRenderer::Texture* SceneRenderer::SpriteTexture(const std::string& name) {
-    auto it = textures_.find(name);
-    if (it != textures_.end()) {
+SceneRenderer::Picture* SceneRenderer::SpritePicture(const std::string& name) {
+    auto it = pictures_.find(name);
+    if (it != pictures_.end()) {
         it->second.lastFrame = frame_;
         return &it->second;
     }
@@ -215,8 +345,7 @@ SceneRenderer::Texture* SceneRenderer::SpriteTexture(const std::string& name) {
     art::RgbaImage img;
     bool ok = false;
     if (d && !d->png.empty()) {
-        SDL_Surface* s = IMG_Load(d->png.c_str());
-        ok = SurfaceToImage(s, img);
+        ok = SurfaceToImageFree(IMG_Load(d->png.c_str()), img);
         if (!ok)
             LogWarning("drawing: the picture " + d->png + " could not be read; drawing '" + name +
                        "' instead");
@@ -232,102 +361,150 @@ SceneRenderer::Texture* SceneRenderer::SpriteTexture(const std::string& name) {
     }
     if (!ok) {
         // A clear marker stands in under the name, so the warning comes once and nothing is left blank.
-        if (!warned_[name]) LogWarning("drawing: sprite '" + name + "' is not in assets/sprites.json");
-        warned_[name] = true;
-        return MakeTexture(name, art::MissingMarker());
+        Warn(name, "drawing: sprite '" + name + "' is not in assets/sprites.json");
+        return Place(name, art::MissingMarker());
     }
-    Texture* t = MakeTexture(name, img);
-    if (t) {
-        t->drawing = d;
-        t->size = d->size;
-        t->anchor = d->anchor;
+    Picture* p = Place(name, img);
+    if (p) {
+        p->drawing = d;
+        p->size = d->size;
+        p->anchor = d->anchor;
+        p->pixelsPerUnit = art::RasterScale(*d);
         if (!d->png.empty() && d->layers.empty()) {
             // A PNG with no drawing behind it: 100 pixels per unit, like the reference screen.
-            t->size = {static_cast<float>(img.width) / kPixelsPerUnit,
+            p->size = {static_cast<float>(img.width) / kPixelsPerUnit,
                        static_cast<float>(img.height) / kPixelsPerUnit};
+            p->pixelsPerUnit = kPixelsPerUnit;
+        } else if (!d->png.empty()) {
+            p->pixelsPerUnit = static_cast<float>(img.width) / d->size.x;
         }
     }
-    return t;
+    return p;
 }
 
-SceneRenderer::Texture* SceneRenderer::TextTexture(const std::string& text, int px, int wrap, int align) {
-    std::string key =
-        "@text:" + std::to_string(px) + ":" + std::to_string(wrap) + ":" + std::to_string(align) + ":" + text;
-    auto it = textures_.find(key);
-    if (it != textures_.end()) {
-        it->second.lastFrame = frame_;
-        return &it->second;
+SceneRenderer::Picture* SceneRenderer::TextPictureFor(const std::string& text, int px, int wrap, int align) {
+    std::uint64_t key = TextKey(text, px, wrap, align);
+    auto it = texts_.find(key);
+    if (it != texts_.end() && it->second.text == text && it->second.pixels == px && it->second.wrap == wrap &&
+        it->second.align == align) {
+        it->second.picture.lastFrame = frame_;
+        return &it->second.picture;
     }
     TTF_Font* f = TextFont(px);
     if (!f) return nullptr;
     TTF_SetFontWrappedAlign(f, align < 0 ? TTF_WRAPPED_ALIGN_LEFT
                                          : (align > 0 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_CENTER));
     art::RgbaImage img;
-    if (!SurfaceToImage(TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                       static_cast<Uint32>(wrap)),
-                        img))
+    if (!SurfaceToImageFree(TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                           static_cast<Uint32>(wrap)),
+                            img))
         return nullptr;
-    return MakeTexture(key, img);
+    // Text has a texture of its own: it changes while pictures stay.
+    Picture p;
+    p.texture = batch_.CreateTexture(img.width, img.height);
+    if (!p.texture) return nullptr;
+    scratch_.resize(img.pixels.size());
+    for (std::size_t i = 0; i < img.pixels.size(); i += 4) {
+        std::uint8_t a = img.pixels[i + 3];
+        for (int c = 0; c < 3; ++c) scratch_[i + c] = static_cast<std::uint8_t>((img.pixels[i + c] * a + 127) / 255);
+        scratch_[i + 3] = a;
+    }
+    batch_.Upload(p.texture, 0, 0, img.width, img.height, scratch_.data());
+    p.width = img.width;
+    p.height = img.height;
+    p.lastFrame = frame_;
+    if (it != texts_.end()) batch_.DestroyTexture(it->second.picture.texture);
+    TextPicture& stored = texts_[key];
+    stored = TextPicture{p, text, px, wrap, align};
+    return &stored.picture;
 }
 
-Vec2 SceneRenderer::ToWindow(const Affine& m, Vec2 local) const {
-    return box_.ToWindow(WorldToScreen(m.Apply({local.x, local.y, 0})));
-}
+// Quads ---------------------------------------------------------------------------------------------------
 
-SceneRenderer::Quad SceneRenderer::QuadOf(const Affine& m, Vec2 min, Vec2 max) const {
+SceneRenderer::Frame SceneRenderer::FrameOf(const Affine& m, Vec2 min, Vec2 max) const {
     // Texture rows run down, local y runs up: the content's top left is (min.x, max.y).
-    Vec2 tl = ToWindow(m, {min.x, max.y}), tr = ToWindow(m, {max.x, max.y}), bl = ToWindow(m, {min.x, min.y});
+    Vec2 tl = WorldToScreen(m.Apply({min.x, max.y, 0})), tr = WorldToScreen(m.Apply({max.x, max.y, 0})),
+         bl = WorldToScreen(m.Apply({min.x, min.y, 0}));
     return {tl, tr - tl, bl - tl};
 }
 
-void SceneRenderer::DrawPieces(const Texture& t, const Quad& q, const std::vector<Polygon>& pieces,
-                               Color tint) {
-    if (!t.tex || tint.a <= 0) return;
-    SDL_Color col = ToSdl(tint);
-    float cw = static_cast<float>(t.width - 2 * t.pad), ch = static_cast<float>(t.height - 2 * t.pad);
-    std::vector<SDL_Vertex> verts;
-    std::vector<int> idx;
-    for (const Polygon& p : pieces) {
-        if (p.size() < 3) continue;
-        int base = static_cast<int>(verts.size());
-        for (Vec2 uv : p) {
-            SDL_Vertex v;
-            v.position = {q.origin.x + q.u.x * uv.x + q.v.x * uv.y, q.origin.y + q.u.y * uv.x + q.v.y * uv.y};
-            v.color = col;
-            // Clamped: the padded edge works out a hair outside 0..1 in float, and the software renderer
-            // then drops the whole textured quad (shadowed drawings went missing that way).
-            v.tex_coord = {
-                std::clamp((static_cast<float>(t.pad) + uv.x * cw) / static_cast<float>(t.width), 0.0f, 1.0f),
-                std::clamp((static_cast<float>(t.pad) + uv.y * ch) / static_cast<float>(t.height), 0.0f,
-                           1.0f)};
-            verts.push_back(v);
-        }
-        for (std::size_t i = 1; i + 1 < p.size(); ++i) {
-            idx.push_back(base);
-            idx.push_back(base + static_cast<int>(i));
-            idx.push_back(base + static_cast<int>(i) + 1);
-        }
+void SceneRenderer::Emit(const Picture& p, const Frame& f, float s0, float t0, float s1, float t1, float tu0,
+                         float tv0, float tu1, float tv1, Color tint, gl::Cut cut, int origin, float amount,
+                         gl::Stencil stencil) {
+    std::uint8_t r = Byte(tint.r), g = Byte(tint.g), b = Byte(tint.b), a = Byte(tint.a);
+    float code = static_cast<float>(static_cast<int>(cut) * 4 + std::clamp(origin, 0, 3));
+    amount = amount > 0 ? std::min(amount, 1.0f) : 0.0f;  // NaN shows nothing
+    auto corner = [&](float s, float t, float u, float v) {
+        return gl::Vertex{f.origin.x + f.u.x * s + f.v.x * t, f.origin.y + f.u.y * s + f.v.y * t, u, v, s, t,
+                          r, g, b, a, amount, code};
+    };
+    const gl::Vertex q[4] = {corner(s0, t0, tu0, tv0), corner(s1, t0, tu1, tv0), corner(s1, t1, tu1, tv1),
+                             corner(s0, t1, tu0, tv1)};
+    batch_.Quad(p.texture, q, stencil);
+}
+
+void SceneRenderer::DrawWhole(const Picture& p, const Frame& f, Color tint, bool includePad, gl::Stencil stencil,
+                              gl::Cut cut, int origin, float amount) {
+    if (tint.a <= 0 && stencil != gl::Stencil::Write) return;
+    float cw = static_cast<float>(p.width - 2 * p.pad), ch = static_cast<float>(p.height - 2 * p.pad);
+    if (cw <= 0 || ch <= 0) return;
+    float du = (p.u1 - p.u0) / static_cast<float>(p.width), dv = (p.v1 - p.v0) / static_cast<float>(p.height);
+    if (includePad || p.pad == 0) {
+        float ps = static_cast<float>(p.pad) / cw, pt = static_cast<float>(p.pad) / ch;
+        Emit(p, f, -ps, -pt, 1 + ps, 1 + pt, p.u0, p.v0, p.u1, p.v1, tint, cut, origin, amount, stencil);
+        return;
     }
-    if (!idx.empty())
-        SDL_RenderGeometry(renderer_, t.tex, verts.data(), static_cast<int>(verts.size()), idx.data(),
-                           static_cast<int>(idx.size()));
+    float pad = static_cast<float>(p.pad);
+    Emit(p, f, 0, 0, 1, 1, p.u0 + pad * du, p.v0 + pad * dv, p.u1 - pad * du, p.v1 - pad * dv, tint, cut, origin,
+         amount, stencil);
 }
 
-void SceneRenderer::DrawWhole(const Texture& t, const Quad& q, Color tint, bool includePad) {
-    float pu = includePad && t.width > 2 * t.pad
-                   ? static_cast<float>(t.pad) / static_cast<float>(t.width - 2 * t.pad)
-                   : 0;
-    float pv = includePad && t.height > 2 * t.pad
-                   ? static_cast<float>(t.pad) / static_cast<float>(t.height - 2 * t.pad)
-                   : 0;
-    DrawPieces(t, q, {{{-pu, -pv}, {1 + pu, -pv}, {1 + pu, 1 + pv}, {-pu, 1 + pv}}}, tint);
+void SceneRenderer::DrawSliced(const Picture& p, const Frame& f, Vec2 localSize, float localPerUnit, Color tint,
+                               gl::Stencil stencil, gl::Cut cut, int origin, float amount) {
+    const art::Drawing& d = *p.drawing;
+    float w = std::fabs(localSize.x), h = std::fabs(localSize.y);
+    if (!(w > 0 && h > 0) || tint.a <= 0) return;
+    // Insets in local units, shrunk together when the picture is smaller than its corners.
+    float l = d.slice[0] * localPerUnit, t = d.slice[1] * localPerUnit, r = d.slice[2] * localPerUnit,
+          b = d.slice[3] * localPerUnit;
+    if (l + r > w) {
+        float k = w / (l + r);
+        l *= k;
+        r *= k;
+    }
+    if (t + b > h) {
+        float k = h / (t + b);
+        t *= k;
+        b *= k;
+    }
+    // Shadows keep their natural size too, except where a fill cuts the picture to its own box.
+    bool pad = cut == gl::Cut::None && p.pad > 0;
+    float padLocal = pad ? static_cast<float>(p.pad) / p.pixelsPerUnit * localPerUnit : 0;
+    float padPx = pad ? static_cast<float>(p.pad) : 0;
+    float ppu = p.pixelsPerUnit;
+    float xs[4] = {-padLocal / w, l / w, 1 - r / w, 1 + padLocal / w};
+    float ys[4] = {-padLocal / h, t / h, 1 - b / h, 1 + padLocal / h};
+    float pxs[4] = {static_cast<float>(p.pad) - padPx, static_cast<float>(p.pad) + d.slice[0] * ppu,
+                    static_cast<float>(p.width - p.pad) - d.slice[2] * ppu,
+                    static_cast<float>(p.width - p.pad) + padPx};
+    float pys[4] = {static_cast<float>(p.pad) - padPx, static_cast<float>(p.pad) + d.slice[1] * ppu,
+                    static_cast<float>(p.height - p.pad) - d.slice[3] * ppu,
+                    static_cast<float>(p.height - p.pad) + padPx};
+    auto u = [&](float px) { return p.u0 + px / static_cast<float>(p.width) * (p.u1 - p.u0); };
+    auto v = [&](float px) { return p.v0 + px / static_cast<float>(p.height) * (p.v1 - p.v0); };
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
+            Emit(p, f, xs[i], ys[j], xs[i + 1], ys[j + 1], u(pxs[i]), v(pys[j]), u(pxs[i + 1]), v(pys[j + 1]), tint,
+                 cut, origin, amount, stencil);
+        }
 }
 
-void SceneRenderer::CollectMasks(const World& world) {
-    masks_.clear();
-    world.ForEach([&](Object& o) {
-        if (!o.activeInHierarchy() || !o.mask || !o.mask->enabled) return;
-        const Affine& m = o.localToWorld();
+// The frame -----------------------------------------------------------------------------------------------
+
+void SceneRenderer::Collect(const World& world, const Object& o, bool underCanvas) {
+    if (!o.activeInHierarchy()) return;
+    if (o.mask && o.mask->enabled) {
         Vec2 h{o.mask->size.x / 2, o.mask->size.y / 2};
         Vec2 offset{0, 0};
         bool round = false;
@@ -337,53 +514,49 @@ void SceneRenderer::CollectMasks(const World& world) {
                 // The drawing's anchor moves the mask's area as it moves the drawing.
                 offset = {(0.5f - d->anchor.x) * o.mask->size.x, (0.5f - d->anchor.y) * o.mask->size.y};
             }
-        Polygon local = round ? Ellipse(offset, h, 40)
-                              : Polygon{{offset.x - h.x, offset.y - h.y},
-                                        {offset.x + h.x, offset.y - h.y},
-                                        {offset.x + h.x, offset.y + h.y},
-                                        {offset.x - h.x, offset.y + h.y}};
-        Polygon screen;
-        for (Vec2 p : local) screen.push_back(ToWindow(m, p));
-        if (Area(screen) > 0.01f) masks_.push_back(std::move(screen));
-    });
+        masks_.push_back({FrameOf(o.localToWorld(), {offset.x - h.x, offset.y - h.y}, {offset.x + h.x, offset.y + h.y}),
+                          round});
+    }
+    if (!underCanvas && o.canvas) {
+        canvases_.push_back({0, o.canvas->sortingOrder, ++walk_, &o, false});
+        underCanvas = true;
+    }
+    if (!underCanvas) {
+        ++walk_;
+        if (o.sprite) items_.push_back({0, o.sprite->sortingOrder, walk_, &o, false});
+        if (o.text) items_.push_back({0, o.sprite ? o.sprite->sortingOrder : 0, walk_, &o, true});
+        if (o.particles) items_.push_back({1, 0, walk_, &o, false});
+    }
+    for (ObjectId c : o.children())
+        if (const Object* child = world.Get(c)) Collect(world, *child, underCanvas);
 }
 
-std::vector<Polygon> SceneRenderer::MasksIn(const Quad& q) const {
-    // Window pixels into the quad's 0..1 content coordinates.
-    float det = q.u.x * q.v.y - q.u.y * q.v.x;
-    std::vector<Polygon> out;
-    if (std::fabs(det) < 1e-9f) return out;
-    for (const Polygon& m : masks_) {
-        Polygon p;
-        for (Vec2 w : m) {
-            Vec2 d = w - q.origin;
-            p.push_back({(d.x * q.v.y - d.y * q.v.x) / det, (q.u.x * d.y - q.u.y * d.x) / det});
-        }
-        out.push_back(std::move(p));
+void SceneRenderer::WriteMasks() {
+    Picture* white = White();
+    if (!white) return;
+    for (const Mask& m : masks_) {
+        float a = (m.frame.u.x * m.frame.v.y - m.frame.u.y * m.frame.v.x);
+        if (std::fabs(a) < 0.01f) continue;  // a mask scaled to nothing hides nothing
+        DrawWhole(*white, m.frame, Color{1, 1, 1, 1}, false, gl::Stencil::Write,
+                  m.round ? gl::Cut::Ellipse : gl::Cut::None);
     }
-    return out;
 }
 
 void SceneRenderer::DrawSprite(const Object& o) {
     const Sprite& s = *o.sprite;
     if (!s.enabled || s.resource.empty() || s.color.a <= 0) return;
-    Texture* t = SpriteTexture(s.resource);
-    if (!t) return;
-    Vec2 size = (s.size.x != 0 || s.size.y != 0) ? s.size : t->size;
-    Vec2 min{-t->anchor.x * size.x, -t->anchor.y * size.y};
+    Picture* p = SpritePicture(s.resource);
+    if (!p) return;
+    Vec2 size = (s.size.x != 0 || s.size.y != 0) ? s.size : p->size;
+    Vec2 min{-p->anchor.x * size.x, -p->anchor.y * size.y};
     Vec2 max{min.x + size.x, min.y + size.y};
     if (s.flipX) std::swap(min.x, max.x);
-    Quad q = QuadOf(o.localToWorld(), min, max);
-    if (s.maskInteraction == MaskInteraction::None) {
-        DrawWhole(*t, q, s.color);
-        return;
-    }
-    float pu =
-        t->width > 2 * t->pad ? static_cast<float>(t->pad) / static_cast<float>(t->width - 2 * t->pad) : 0;
-    float pv =
-        t->height > 2 * t->pad ? static_cast<float>(t->pad) / static_cast<float>(t->height - 2 * t->pad) : 0;
-    Polygon whole{{-pu, -pv}, {1 + pu, -pv}, {1 + pu, 1 + pv}, {-pu, 1 + pv}};
-    DrawPieces(*t, q, ApplyMasks({whole}, MasksIn(q), s.maskInteraction), s.color);
+    Frame f = FrameOf(o.localToWorld(), min, max);
+    gl::Stencil stencil = StencilFor(s.maskInteraction);
+    if (p->drawing && p->drawing->sliced && !(size == p->size))
+        DrawSliced(*p, f, size, 1.0f, s.color, stencil, gl::Cut::None, 0, 1);
+    else
+        DrawWhole(*p, f, s.color, true, stencil);
 }
 
 void SceneRenderer::DrawImage(const Object& o) {
@@ -392,27 +565,24 @@ void SceneRenderer::DrawImage(const Object& o) {
     Color tint = im.color;
     if (o.button && !o.button->interactable) tint = Multiply(tint, o.button->disabledTint);
     if (tint.a <= 0) return;
-    Texture* t = nullptr;
-    if (im.resource.empty()) {
-        t = Synthetic(kWhite, ShapeDrawing(art::Layer::Kind::Rect, Color{1, 1, 1, 1}, Color{0, 0, 0, 0}, 0));
-    } else {
-        t = SpriteTexture(im.resource);
-    }
-    if (!t) return;
+    Picture* p = im.resource.empty() ? White() : SpritePicture(im.resource);
+    if (!p) return;
     Vec2 h{o.size.x / 2, o.size.y / 2};
-    if (im.preserveAspect && t->size.x > 0 && t->size.y > 0) {
-        float aspect = t->size.x / t->size.y;
+    if (im.preserveAspect && p->size.x > 0 && p->size.y > 0) {
+        float aspect = p->size.x / p->size.y;
         if (h.x / h.y > aspect)
             h.x = h.y * aspect;
         else
             h.y = h.x / aspect;
     }
-    Quad q = QuadOf(o.localToWorld(), {-h.x, -h.y}, {h.x, h.y});
-    if (!im.filled) {
-        DrawWhole(*t, q, tint, !im.resource.empty());
-        return;
-    }
-    DrawPieces(*t, q, FillPieces(im.fillMethod, im.fillOrigin, im.fillAmount), tint);
+    Frame f = FrameOf(o.localToWorld(), {-h.x, -h.y}, {h.x, h.y});
+    gl::Cut cut = im.filled ? CutFor(im.fillMethod) : gl::Cut::None;
+    float amount = im.filled ? im.fillAmount : 1.0f;
+    // The image's rectangle is in reference pixels; a drawing's insets are in units.
+    if (p->drawing && p->drawing->sliced)
+        DrawSliced(*p, f, {2 * h.x, 2 * h.y}, kPixelsPerUnit, tint, gl::Stencil::Off, cut, im.fillOrigin, amount);
+    else
+        DrawWhole(*p, f, tint, !im.resource.empty() && !im.filled, gl::Stencil::Off, cut, im.fillOrigin, amount);
 }
 
 void SceneRenderer::DrawText(const Object& o, bool underCanvas) {
@@ -423,18 +593,16 @@ void SceneRenderer::DrawText(const Object& o, bool underCanvas) {
     if (!(s > 0)) return;
     float refPerLocal = s * kPixelsPerUnit;
     float fontRef = tx.fontSize * (underCanvas ? refPerLocal : s);
-    int px = std::clamp(static_cast<int>(std::lround(fontRef * box_.scale)), 4, 400);
-    int wrap = o.size.x > 0 ? static_cast<int>(o.size.x * refPerLocal * box_.scale) : 0;
-    Texture* t = TextTexture(tx.text, px, std::max(wrap, 0), tx.align);
-    if (!t) return;
-    float localPerWindowPx = 1.0f / (box_.scale * refPerLocal);
-    float w = static_cast<float>(t->width) * localPerWindowPx,
-          h = static_cast<float>(t->height) * localPerWindowPx;
+    int px = std::clamp(static_cast<int>(std::lround(fontRef * scale_)), 4, 400);
+    int wrap = o.size.x > 0 ? static_cast<int>(o.size.x * refPerLocal * scale_) : 0;
+    Picture* p = TextPictureFor(tx.text, px, std::max(wrap, 0), tx.align);
+    if (!p) return;
+    float localPerPixel = 1.0f / (scale_ * refPerLocal);
+    float w = static_cast<float>(p->width) * localPerPixel, h = static_cast<float>(p->height) * localPerPixel;
     float x0 = -w / 2;
     if (o.size.x > 0 && tx.align < 0) x0 = -o.size.x / 2;
     if (o.size.x > 0 && tx.align > 0) x0 = o.size.x / 2 - w;
-    Quad q = QuadOf(m, {x0, -h / 2}, {x0 + w, h / 2});
-    DrawWhole(*t, q, tx.color);
+    DrawWhole(*p, FrameOf(m, {x0, -h / 2}, {x0 + w, h / 2}), tx.color, false, gl::Stencil::Off);
 }
 
 void SceneRenderer::DrawParticles(const Object& o) {
@@ -442,16 +610,21 @@ void SceneRenderer::DrawParticles(const Object& o) {
     if (!pe.playing) return;
     const art::ParticleStyle* style = art::Current().FindParticles(pe.effect);
     if (!style) {
-        if (!warned_["@fx" + pe.effect])
-            LogWarning("drawing: particle effect '" + pe.effect + "' is not in assets/ui.json");
-        warned_["@fx" + pe.effect] = true;
+        Warn("@fx" + pe.effect, "drawing: particle effect '" + pe.effect + "' is not in assets/ui.json");
         return;
     }
+    std::vector<std::string>& keys = particleKeys_[style];
+    if (keys.empty()) {
+        if (style->glyphs.empty()) keys.push_back("@particle:" + style->shape);
+        for (const std::string& g : style->glyphs) keys.push_back("@glyph:" + g);
+    }
+    // A burst has the size its effect gives it, times the object's own scale: a parent's scale (the bath's
+    // 0.01 root, a canvas) does not shrink it to nothing.
+    float scale = std::min(std::fabs(o.localScale().x), 10.0f);
+    if (!(scale > 0)) return;
     float duration = std::max(pe.duration, 0.05f);
     float life = duration * style->lifetime;
     Vec3 origin = o.worldPosition();
-    float scale = std::max(AxisScale(o.localToWorld()) * (o.CanvasRoot() ? kPixelsPerUnit : 1.0f), 0.01f);
-    scale = std::min(scale, 10.0f);
     auto id = o.id().index;
     for (int i = 0; i < style->count; ++i) {
         auto n = static_cast<std::uint32_t>(i);
@@ -478,36 +651,21 @@ void SceneRenderer::DrawParticles(const Object& o) {
         float alpha = k > 0.6f ? 1 - (k - 0.6f) / 0.4f : 1.0f;
         float rot = Hash01(id, n, cycle * 7 + 4) * 360 + style->spin * t;
 
-        Texture* tex = nullptr;
-        if (!style->glyphs.empty()) {
-            const std::string& g = style->glyphs[n % style->glyphs.size()];
-            art::Drawing d;
-            art::Layer l;
-            l.kind = art::Layer::Kind::Emoji;
-            l.glyph = g;
-            d.layers.push_back(l);
-            tex = Synthetic("@glyph:" + g, d);
+        const std::string& key = keys[n % keys.size()];
+        auto found = pictures_.find(key);
+        Picture* tex = nullptr;
+        if (found != pictures_.end()) {
+            found->second.lastFrame = frame_;
+            tex = &found->second;
         } else {
-            art::Layer::Kind kind =
-                style->shape == "rect" ? art::Layer::Kind::Rect : art::Layer::Kind::Ellipse;
-            art::Drawing d = style->shape == "ring"
-                                 ? ShapeDrawing(kind, Color{1, 1, 1, 0.25f}, Color{1, 1, 1, 0.95f}, 0.08f)
-                                 : ShapeDrawing(kind, Color{1, 1, 1, 1}, Color{0, 0, 0, 0}, 0);
-            if (style->shape == "rect") d.size = {1, 0.55f};
-            if (style->shape == "drop") {
-                d.layers[0].kind = art::Layer::Kind::Polygon;
-                d.layers[0].points = {{0.5f, 0}, {0.85f, 0.55f}, {0.75f, 0.9f},
-                                      {0.5f, 1}, {0.25f, 0.9f},  {0.15f, 0.55f}};
-            }
-            tex = Synthetic("@particle:" + style->shape, d);
+            tex = Synthetic(key, ParticleDrawing(*style, n));
         }
         if (!tex) continue;
         Color tint = pe.color;
         if (!style->colors.empty()) tint = Multiply(tint, style->colors[n % style->colors.size()]);
         tint.a *= alpha;
-        Affine m = Affine::FromTrs({pos.x, pos.y, 0}, rot,
-                                   {size * grow, size * grow * tex->size.y / tex->size.x, 1});
-        DrawWhole(*tex, QuadOf(m, {-0.5f, -0.5f}, {0.5f, 0.5f}), tint);
+        Affine m = Affine::FromTrs({pos.x, pos.y, 0}, rot, {size * grow, size * grow * tex->size.y / tex->size.x, 1});
+        DrawWhole(*tex, FrameOf(m, {-0.5f, -0.5f}, {0.5f, 0.5f}), tint, true, gl::Stencil::Off);
     }
 }
 
@@ -522,20 +680,15 @@ void SceneRenderer::DrawCanvasTree(const World& world, const Object& o) {
 }
 
 void SceneRenderer::FillRect(float x, float y, float w, float h, Color c) {
-    Texture* t =
-        Synthetic(kWhite, ShapeDrawing(art::Layer::Kind::Rect, Color{1, 1, 1, 1}, Color{0, 0, 0, 0}, 0));
-    if (!t) return;
-    Vec2 tl = box_.ToWindow({x, y});
-    DrawWhole(*t, {tl, {w * box_.scale, 0}, {0, h * box_.scale}}, c, false);
+    if (Picture* white = White()) DrawWhole(*white, {{x, y}, {w, 0}, {0, h}}, c, false, gl::Stencil::Off);
 }
 
 void SceneRenderer::DrawLabel(const std::string& text, float size, Vec2 center, Color c) {
-    int px = std::clamp(static_cast<int>(std::lround(size * box_.scale)), 4, 400);
-    Texture* t = TextTexture(text, px, 0, 0);
-    if (!t) return;
-    Vec2 w = box_.ToWindow(center);
-    float tw = static_cast<float>(t->width), th = static_cast<float>(t->height);
-    DrawWhole(*t, {{w.x - tw / 2, w.y - th / 2}, {tw, 0}, {0, th}}, c, false);
+    int px = std::clamp(static_cast<int>(std::lround(size * scale_)), 4, 400);
+    Picture* p = TextPictureFor(text, px, 0, 0);
+    if (!p) return;
+    float w = static_cast<float>(p->width) / scale_, h = static_cast<float>(p->height) / scale_;
+    DrawWhole(*p, {{center.x - w / 2, center.y - h / 2}, {w, 0}, {0, h}}, c, false, gl::Stencil::Off);
 }
 
 void SceneRenderer::DrawAds(const AdOverlay& ads) {
@@ -549,20 +702,27 @@ void SceneRenderer::DrawAds(const AdOverlay& ads) {
     Color accent = pal("sky", {0.55f, 0.78f, 0.98f, 1});
     AdOverlayLayout layout = GetAdOverlayLayout();
     auto closeButton = [&]() {
-        art::Drawing d = ShapeDrawing(art::Layer::Kind::Ellipse, Color{0.2f, 0.2f, 0.25f, 0.85f},
-                                      Color{1, 1, 1, 1}, 0.05f);
-        art::Layer x;
-        x.kind = art::Layer::Kind::Text;
-        x.glyph = "X";
-        x.box[0] = x.box[1] = 0.25f;
-        x.box[2] = x.box[3] = 0.75f;
-        x.fill = art::Paint{art::Paint::Kind::Solid, {Color{1, 1, 1, 1}}, 90};
-        d.layers.push_back(x);
-        Texture* t = Synthetic("@ad:close", d);
+        auto found = pictures_.find("@ad:close");
+        Picture* t = nullptr;
+        if (found != pictures_.end()) {
+            t = &found->second;
+            t->lastFrame = frame_;
+        } else {
+            art::Drawing d = ShapeDrawing(art::Layer::Kind::Ellipse, Color{0.2f, 0.2f, 0.25f, 0.85f},
+                                          Color{1, 1, 1, 1}, 0.05f);
+            art::Layer x;
+            x.kind = art::Layer::Kind::Text;
+            x.glyph = "X";
+            x.box[0] = x.box[1] = 0.25f;
+            x.box[2] = x.box[3] = 0.75f;
+            x.fill = art::Paint{art::Paint::Kind::Solid, {Color{1, 1, 1, 1}}, 90};
+            d.layers.push_back(x);
+            t = Synthetic("@ad:close", d);
+        }
         if (!t) return;
         float r = layout.closeRadius;
-        Vec2 tl = box_.ToWindow({layout.closeX - r, layout.closeY - r});
-        DrawWhole(*t, {tl, {2 * r * box_.scale, 0}, {0, 2 * r * box_.scale}}, Color{});
+        DrawWhole(*t, {{layout.closeX - r, layout.closeY - r}, {2 * r, 0}, {0, 2 * r}}, Color{}, true,
+                  gl::Stencil::Off);
     };
     if (ads.banner) {
         FillRect(410, 950, 1100, 130, card);
@@ -583,8 +743,7 @@ void SceneRenderer::DrawAds(const AdOverlay& ads) {
         if (!ads.interstitialLabel.empty()) DrawLabel(ads.interstitialLabel, 44, {960, 560}, ink);
         if (ads.interstitialRemaining > 0) {
             char buf[48];
-            std::snprintf(buf, sizeof buf, "closes in %d s",
-                          static_cast<int>(std::ceil(ads.interstitialRemaining)));
+            std::snprintf(buf, sizeof buf, "closes in %d s", static_cast<int>(std::ceil(ads.interstitialRemaining)));
             DrawLabel(buf, 48, {960, 700}, ink);
         }
         closeButton();
@@ -602,76 +761,80 @@ void SceneRenderer::DrawAds(const AdOverlay& ads) {
     }
 }
 
-void SceneRenderer::Draw(const World& world, int width, int height, const AdOverlay* ads) {
+void SceneRenderer::Draw(const World& world, const gl::Target& target, const AdOverlay* ads) {
+    if (!ready_) return;
     ++frame_;
-    box_ = Letterbox::Fit(width, height);
+    if (manifestGeneration_ != art::Generation()) {
+        // New manifests: every picture may have changed, and the drawings they point at are gone.
+        for (auto& [key, p] : pictures_)
+            if (p.page < 0) batch_.DestroyTexture(p.texture);
+        pictures_.clear();
+        for (Page& pg : pages_) batch_.DestroyTexture(pg.texture);
+        pages_.clear();
+        particleKeys_.clear();
+        manifestGeneration_ = art::Generation();
+    }
+    scale_ = Letterbox::Fit(target.width, target.height).scale;
     const art::Look& look = art::Current().look();
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_Color bars = ToSdl(look.bars);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, 255);
-    SDL_RenderClear(renderer_);
-    SDL_Rect pic = PictureRect(width, height);
-    SDL_Color clear = ToSdl(look.clear);
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
-    SDL_RenderFillRect(renderer_, &pic);
-    SDL_RenderSetClipRect(renderer_, &pic);
+    batch_.Begin(target, look.bars, look.clear);
 
-    CollectMasks(world);
+    items_.clear();
+    canvases_.clear();
+    masks_.clear();
+    walk_ = 0;
+    for (ObjectId r : world.roots())
+        if (const Object* o = world.Get(r)) Collect(world, *o, false);
+    if (!masks_.empty()) WriteMasks();
 
     // The world: sprites by sorting order, then the order of the hierarchy walk; effects above them.
-    struct Item {
-        int group, order, walk;
-        const Object* o;
-        bool text;
-    };
-    std::vector<Item> items;
-    std::vector<std::pair<int, const Object*>> canvases;
-    int walk = 0;
-    auto visit = [&](auto& self, const Object& o) -> void {
-        if (!o.activeInHierarchy()) return;
-        if (o.canvas) {
-            canvases.push_back({o.canvas->sortingOrder, &o});
-            return;
-        }
-        ++walk;
-        if (o.sprite) items.push_back({0, o.sprite->sortingOrder, walk, &o, false});
-        if (o.text) items.push_back({0, o.sprite ? o.sprite->sortingOrder : 0, walk, &o, true});
-        if (o.particles) items.push_back({1, 0, walk, &o, false});
-        for (ObjectId c : o.children())
-            if (const Object* child = world.Get(c)) self(self, *child);
-    };
-    for (ObjectId r : world.roots())
-        if (const Object* o = world.Get(r)) visit(visit, *o);
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    auto byOrder = [](const Item& a, const Item& b) {
         if (a.group != b.group) return a.group < b.group;
-        return a.order < b.order;
-    });
-    for (const Item& it : items) {
+        if (a.order != b.order) return a.order < b.order;
+        return a.walk < b.walk;
+    };
+    std::sort(items_.begin(), items_.end(), byOrder);
+    for (const Item& it : items_) {
         if (it.group == 1)
-            DrawParticles(*it.o);
+            DrawParticles(*it.object);
         else if (it.text)
-            DrawText(*it.o, false);
+            DrawText(*it.object, false);
         else
-            DrawSprite(*it.o);
+            DrawSprite(*it.object);
     }
     // UI canvases above the world, each by its own sorting order; inside, the hierarchy decides.
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [order, c] : canvases) DrawCanvasTree(world, *c);
+    std::sort(canvases_.begin(), canvases_.end(), byOrder);
+    for (const Item& c : canvases_) DrawCanvasTree(world, *c.object);
 
     if (ads) DrawAds(*ads);
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    batch_.End();
 }
 
 void SceneRenderer::ReleaseUnused() {
-    for (auto it = textures_.begin(); it != textures_.end();) {
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
         if (it->second.lastFrame < frame_) {
-            if (it->second.tex) SDL_DestroyTexture(it->second.tex);
-            it = textures_.erase(it);
+            ForgetPicture(it->second);
+            it = pictures_.erase(it);
         } else {
             ++it;
         }
+    }
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (it->second.picture.lastFrame < frame_) {
+            batch_.DestroyTexture(it->second.picture.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // A page with less than half of its area alive is emptied: its live pictures are made again when next
+    // drawn, so pages do not fill with holes across activities.
+    for (int i = 0; i < static_cast<int>(pages_.size()); ++i) {
+        Page& page = pages_[i];
+        if (!page.texture || page.liveArea * 2 >= page.packer.usedArea()) continue;
+        for (auto it = pictures_.begin(); it != pictures_.end();)
+            it = it->second.page == i ? pictures_.erase(it) : std::next(it);
+        batch_.DestroyTexture(page.texture);
+        page = Page{{}, ShelfPacker(pageSize_, pageSize_), 0};
     }
 }
 
