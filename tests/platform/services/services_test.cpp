@@ -60,7 +60,7 @@ TEST(WebAddress, ReadsTheHostAsABrowserDoesAndRefusesMisleadingForms) {
         {"https://example.org:65536/", nullptr},
         {"https://example.org:99999999999999999999/", nullptr},
         {"https://example.org:8o/", nullptr},
-        {"https://a:b:c/", nullptr},  // the port starts at the first colon
+        {"https://a:b:c/", nullptr},                // the port starts at the first colon
         {"https://example.org./", "example.org."},  // a trailing dot is kept, as browsers keep it
         {"https://ex%41mple.org/", "example.org"},  // percent-encoding in the host is decoded
         {"https://evil.example%2fgood.example/", nullptr},
@@ -87,7 +87,7 @@ TEST(WebAddress, ReadsTheHostAsABrowserDoesAndRefusesMisleadingForms) {
         {"https://store.example@evil.example/", nullptr},
         {"https://user:pass@example.org/", nullptr},
         {"https://user@/", nullptr},
-        {"https://example.org/?q=$(rm -rf x)", nullptr},  // a space: not one address
+        {"https://example.org/?q=$(rm -rf x)", nullptr},    // a space: not one address
         {"https://example.org/a;b|c`d`$e", "example.org"},  // odd but harmless: no shell ever sees it
         {" https://example.org", nullptr},
         {"https://example.org\n--new-window", nullptr},
