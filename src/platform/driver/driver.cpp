@@ -70,7 +70,7 @@ bool ParseScriptNumber(std::string_view text, double& out) {
 bool ParseSeed(std::string_view text, std::uint64_t& out) {
     const char* e = text.data() + text.size();
     auto r = std::from_chars(text.data(), e, out);
-    return !text.empty() && text[0] != '-' && r.ec == std::errc() && r.ptr == e;
+    return r.ec == std::errc() && r.ptr == e;  // an unsigned read takes no sign: "-1" never wraps around
 }
 
 namespace {
