@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
 #include "ads/links.h"
+#include "app/app.h"
 #include "core/game_manager.h"
 #include "platform/driver/driver.h"
 #include "platform/log.h"
@@ -62,17 +62,18 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             if (!value(o.root)) return false;
         } else if (a[i] == "--shots") {
             if (!value(o.shots)) return false;
-        } else if (a[i] == "--seed" || a[i] == "--seconds") {
+        } else if (a[i] == "--seed") {
             if (!value(v)) return false;
-            try {
-                std::size_t used = 0;
-                if (a[i - 1] == "--seed")
-                    o.seed = std::stoull(v, &used);
-                else
-                    o.seconds = std::stod(v, &used);
-                if (used != v.size()) throw std::invalid_argument(v);
-            } catch (const std::exception&) {
-                std::cerr << "cradlecare: " << a[i - 1] << " takes a number, not '" << v << "'\n";
+            if (!cc::ParseSeed(v, o.seed)) {
+                std::cerr << "cradlecare: --seed takes a whole number from 0 to 18446744073709551615, not '"
+                          << v << "'\n";
+                return false;
+            }
+        } else if (a[i] == "--seconds") {
+            if (!value(v)) return false;
+            if (!cc::ParseScriptNumber(v, o.seconds) || o.seconds < 0 || o.seconds > cc::kMaxScriptSeconds) {
+                std::cerr << "cradlecare: --seconds takes seconds from 0 to " << cc::kMaxScriptSeconds
+                          << ", not '" << v << "'\n";
                 return false;
             }
         } else if (a[i] == "--help" || a[i] == "-h") {

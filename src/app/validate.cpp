@@ -26,7 +26,7 @@ int ValidateScenes(const std::string& root, std::ostream& out, std::ostream& err
         std::string file = rt.scenes().FileOf(list[i]);
         cc::Value doc;
         std::vector<std::string> errors;
-        if (!cc::ReadJsonFile(file, doc, error)) {
+        if (!rt.scenes().ReadBuildEntry(list[i], doc, error)) {
             errors.push_back(error);
         } else {
             cc::SceneLoadResult r = cc::LoadScene(rt.world(), doc, file, rt.scenes().loadOptions);

@@ -1,8 +1,13 @@
 #include "platform/driver/driver.h"
 
+#include <cerrno>
+#include <cfloat>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -56,15 +61,19 @@ bool SplitScriptLine(const std::string& line, std::vector<std::string>& words,
     return true;
 }
 
-namespace {
-
-/// A finite number written out in full; "nan", "inf" and overflowing literals are refused.
-bool ParseNumber(const std::string& s, double& out) {
-    const char* b = s.data();
-    const char* e = s.data() + s.size();
-    auto r = std::from_chars(b, e, out);
-    return r.ec == std::errc() && r.ptr == e && std::isfinite(out);
+bool ParseScriptNumber(std::string_view text, double& out) {
+    const char* e = text.data() + text.size();
+    auto r = std::from_chars(text.data(), e, out);
+    return r.ec == std::errc() && r.ptr == e && std::isfinite(out) && std::fabs(out) <= FLT_MAX;
 }
+
+bool ParseSeed(std::string_view text, std::uint64_t& out) {
+    const char* e = text.data() + text.size();
+    auto r = std::from_chars(text.data(), e, out);
+    return r.ec == std::errc() && r.ptr == e;  // an unsigned read takes no sign: "-1" never wraps around
+}
+
+namespace {
 
 bool ParseLong(const std::string& s, long& out) {
     const char* b = s.data();
@@ -114,6 +123,105 @@ bool SameValue(const Value& a, const Value& b) {
     return a.ToJson() == b.ToJson();
 }
 
+enum class LineRead { Line, End, TooLong };
+
+/// One line of at most kMaxScriptLineBytes, without its newline; a longer one is never held in memory.
+LineRead ReadLine(std::istream& in, std::string& line) {
+    line.clear();
+    char c;
+    bool any = false;
+    while (in.get(c)) {
+        any = true;
+        if (c == '\n') return LineRead::Line;
+        if (line.size() == kMaxScriptLineBytes) return LineRead::TooLong;
+        line += c;
+    }
+    return any ? LineRead::Line : LineRead::End;
+}
+
+/// How deeply lists and objects nest in JSON text, strings skipped; measured before parsing, so no
+/// value too deep for the recursive readers and comparisons is ever built.
+int JsonDepth(std::string_view text) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+bool NumbersInRange(const Value& v) {
+    if (v.IsNumber()) return std::fabs(v.AsNumber()) <= FLT_MAX;
+    if (v.IsArray())
+        for (const auto& x : v.AsArray())
+            if (!NumbersInRange(x)) return false;
+    if (v.IsObject())
+        for (const auto& [k, x] : v.AsObject())
+            if (!NumbersInRange(x)) return false;
+    return true;
+}
+
+/// The VALUE of an `expect`: JSON, or a bare word taken as a string. Text that starts like JSON (a list,
+/// an object, a quoted string or a number) must be JSON, so a typing error is never a silent string.
+bool ParseExpected(const std::string& text, Value& out, std::string& error) {
+    char first = text.empty() ? ' ' : text[0];
+    bool looksJson =
+        first == '[' || first == '{' || first == '"' || first == '-' || (first >= '0' && first <= '9');
+    if (JsonDepth(text) > kMaxExpectDepth) {
+        error = "expect: the value nests deeper than " + std::to_string(kMaxExpectDepth) + " levels";
+        return false;
+    }
+    std::string parseError;
+    bool parsed = false, inRange = true;
+    try {
+        parsed = Value::FromJson(text, out, parseError);
+    } catch (const std::exception&) {  // a number beyond a double's range
+        inRange = false;
+    }
+    if (!inRange || (parsed && !NumbersInRange(out))) {
+        error = "expect: '" + text + "' holds a number beyond the range of the game's 32-bit floats";
+        return false;
+    }
+    if (!parsed) {
+        if (looksJson) {
+            error = "expect: '" + text + "' is not a JSON value: " + parseError;
+            return false;
+        }
+        out = Value(text);
+    }
+    return true;
+}
+
+/// Writes a whole file; false with the system's reason when any part of it did not reach the file (a
+/// full disk shows only when the buffer is flushed at the close).
+bool WriteTextFile(const std::string& path, const std::string& text, std::string& error) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        error = "cannot write '" + path + "': " + std::strerror(errno);
+        return false;
+    }
+    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    int err = ok ? 0 : errno;
+    if (std::fclose(f) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) error = "cannot write '" + path + "': " + std::strerror(err);
+    return ok;
+}
+
 Value KeyValue(const KeyStore& keys, const std::string& key) {
     std::optional<KeyEntry> e = keys.Find(key);
     if (!e) return Value();
@@ -153,9 +261,14 @@ ScriptDriver::ScriptDriver(Runtime& runtime, DriverHooks hooks, std::ostream& ou
 
 int ScriptDriver::RunFile(const std::string& path) {
     if (path == "-") return Run(std::cin, "stdin");
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        err_ << path << ": is a folder, not a script\n";
+        return 2;
+    }
     std::ifstream in(path);
     if (!in) {
-        err_ << path << ": cannot be read\n";
+        err_ << path << ": cannot be read: " << std::strerror(errno) << "\n";
         return 2;
     }
     return Run(in, path);
@@ -165,8 +278,14 @@ int ScriptDriver::Run(std::istream& script, const std::string& name) {
     std::string text;
     line_ = 0;
     std::vector<std::string> words;
-    while (!stopped_ && std::getline(script, text)) {
+    while (!stopped_) {
+        LineRead read = ReadLine(script, text);
+        if (read == LineRead::End) break;
         ++line_;
+        if (read == LineRead::TooLong) {
+            err_ << name << ":" << line_ << ": the line is longer than " << kMaxScriptLineBytes << " bytes\n";
+            return 2;
+        }
         rawLine_ = text;
         if (!SplitScriptLine(text, words, &wordStarts_)) {
             err_ << name << ":" << line_ << ": unclosed quote\n";
@@ -187,6 +306,10 @@ int ScriptDriver::Run(std::istream& script, const std::string& name) {
             out_.flush();
             return 2;
         }
+    }
+    if (script.bad()) {
+        err_ << name << ":" << line_ + 1 << ": the script could not be read further\n";
+        return 2;
     }
     out_.flush();
     return failed_ ? 1 : 0;
@@ -225,9 +348,15 @@ bool ScriptDriver::Load(const std::string& what, std::string& error) {
     bool ok;
     if (what.size() > 5 && what.substr(what.size() - 5) == ".json")
         ok = sm.LoadSceneFile(what[0] == '/' ? what : rt_.config().root + "/" + what);
-    else if (ParseLong(what, index))
+    else if (ParseLong(what, index)) {
+        // Checked before it is narrowed to the game's int: 4294967299 is no scene, not scene 3.
+        if (index < 0 || index >= static_cast<long>(sm.buildList().size())) {
+            error = "no scene at build index " + what + " (the build list has " +
+                    std::to_string(sm.buildList().size()) + ")";
+            return false;
+        }
         ok = sm.LoadScene(static_cast<int>(index));
-    else
+    } else
         ok = sm.LoadScene(what);
     if (!ok) {
         error = "cannot load '" + what + "': not in the build list or no such file";
@@ -271,8 +400,8 @@ bool ScriptDriver::Drag(const std::vector<std::string>& w, std::string& error) {
     if (!ScreenPoint(*from, x0, y0, error)) return false;
     auto comma = w[3].find(',');
     double tx, ty;
-    if (comma != std::string::npos && ParseNumber(w[3].substr(0, comma), tx) &&
-        ParseNumber(w[3].substr(comma + 1), ty)) {
+    if (comma != std::string::npos && ParseScriptNumber(w[3].substr(0, comma), tx) &&
+        ParseScriptNumber(w[3].substr(comma + 1), ty)) {
         x1 = static_cast<float>(tx);
         y1 = static_cast<float>(ty);
     } else {
@@ -280,7 +409,7 @@ bool ScriptDriver::Drag(const std::vector<std::string>& w, std::string& error) {
         if (!to || !ScreenPoint(*to, x1, y1, error)) return false;
     }
     double over = 0.5;
-    if (w.size() == 6 && (!ParseNumber(w[5], over) || over < 0 || over > 600)) {
+    if (w.size() == 6 && (!ParseScriptNumber(w[5], over) || over < 0 || over > 600)) {
         error = "'over' takes seconds from 0 to 600";
         return false;
     }
@@ -530,8 +659,7 @@ bool ScriptDriver::Expect(const std::vector<std::string>& w, std::string& error)
         opAt + 1 < wordStarts_.size() ? rawLine_.substr(wordStarts_[opAt + 1]) : Join(w, opAt + 1, w.size());
     while (!wantText.empty() && (wantText.back() == ' ' || wantText.back() == '\r')) wantText.pop_back();
     Value want;
-    std::string parseError;
-    if (!Value::FromJson(wantText, want, parseError)) want = Value(wantText);  // a bare word is a string
+    if (!ParseExpected(wantText, want, error)) return false;
     const std::string& op = w[opAt];
     bool ok = false;
     if (op == "==" || op == "!=") {
@@ -587,6 +715,12 @@ Value ScriptDriver::Dump() {
                                {"timescale", Value(rt_.clock().timeScale())}});
 }
 
+bool ScriptDriver::Dump(const std::string& file, std::string& error) {
+    if (WriteTextFile(file, Dump().ToJson() + "\n", error)) return true;
+    error = "dump: " + error;
+    return false;
+}
+
 bool ScriptDriver::Execute(const std::vector<std::string>& w, std::string& error) {
     const std::string& cmd = w[0];
     auto arity = [&](std::size_t n, const char* usage) {
@@ -598,8 +732,8 @@ bool ScriptDriver::Execute(const std::vector<std::string>& w, std::string& error
     if (cmd == "wait") {
         double s;
         if (!arity(2, "wait SECONDS")) return false;
-        if (!ParseNumber(w[1], s) || s < 0 || s > 3600) {
-            error = "wait takes seconds from 0 to 3600";
+        if (!ParseScriptNumber(w[1], s) || s < 0 || s > kMaxScriptSeconds) {
+            error = "wait takes seconds from 0 to " + std::to_string(static_cast<int>(kMaxScriptSeconds));
             return false;
         }
         return Frames(std::lround(s * 60.0));
@@ -618,7 +752,7 @@ bool ScriptDriver::Execute(const std::vector<std::string>& w, std::string& error
     if (cmd == "down" || cmd == "move") {
         double x, y;
         if (!arity(3, "down X Y | move X Y")) return false;
-        if (!ParseNumber(w[1], x) || !ParseNumber(w[2], y)) {
+        if (!ParseScriptNumber(w[1], x) || !ParseScriptNumber(w[2], y)) {
             error = "X and Y are reference pixels";
             return false;
         }
@@ -656,7 +790,7 @@ bool ScriptDriver::Execute(const std::vector<std::string>& w, std::string& error
                 return false;
             }
             rt_.services().keys->SetInt(w[2], static_cast<int>(i));
-        } else if (w[3].find('.') != std::string::npos && ParseNumber(w[3], d)) {
+        } else if (w[3].find('.') != std::string::npos && ParseScriptNumber(w[3], d)) {
             rt_.services().keys->SetFloat(w[2], static_cast<float>(d));
         } else {
             error = "store set takes an integer or a number with a decimal point";
@@ -702,18 +836,12 @@ bool ScriptDriver::Execute(const std::vector<std::string>& w, std::string& error
             error = "screenshot: this build has no renderer for screenshots";
             return false;
         }
-        return hooks_.screenshot(w[1], error);
+        std::string why;
+        if (hooks_.screenshot(w[1], why)) return true;
+        error = "screenshot: cannot write '" + w[1] + "'" + (why.empty() ? "" : ": " + why);
+        return false;
     }
-    if (cmd == "dump") {
-        if (!arity(2, "dump FILE")) return false;
-        std::ofstream f(w[1]);
-        if (!f) {
-            error = "dump: cannot write '" + w[1] + "'";
-            return false;
-        }
-        f << Dump().ToJson() << "\n";
-        return true;
-    }
+    if (cmd == "dump") return arity(2, "dump FILE") && Dump(w[1], error);
     error = "unknown command '" + cmd + "'";
     return false;
 }

@@ -1,10 +1,13 @@
 #pragma once
 // The script protocol (docs/script.md): one command a line drives the headless game, prints JSON values
 // and checks expectations. Exit status: 0 every expect held, 1 one failed, 2 a script error.
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/scene/value.h"
@@ -13,6 +16,11 @@ namespace cc {
 
 class Runtime;
 class Object;
+
+/// Limits of the protocol (docs/script.md): a script can neither exhaust memory nor the stack.
+inline constexpr std::size_t kMaxScriptLineBytes = 8192;
+inline constexpr int kMaxExpectDepth = 32;         ///< levels of lists and objects in an `expect` value
+inline constexpr double kMaxScriptSeconds = 3600;  ///< `wait` and the command line's `--seconds`
 
 /// What the driver needs from outside the runtime: the game's shared state and the front end.
 struct DriverHooks {
@@ -44,6 +52,7 @@ class ScriptDriver {
     bool Tap(const std::string& path, std::string& error);
     bool Drag(const std::vector<std::string>& words, std::string& error);
     bool Expect(const std::vector<std::string>& words, std::string& error);
+    bool Dump(const std::string& file, std::string& error);
     std::string rawLine_;                  // the line being run, for values taken as written
     std::vector<std::size_t> wordStarts_;  // where each of its words begins
     bool Call(const std::vector<std::string>& words, std::string& error);
@@ -60,6 +69,13 @@ class ScriptDriver {
     bool failed_ = false;
     bool stopped_ = false;
 };
+
+/// A number as scripts and the command line write it, one the game's 32-bit floats can hold: "nan",
+/// "inf", "1e39" and trailing text are refused.
+bool ParseScriptNumber(std::string_view text, double& out);
+/// A seed: the decimal digits of an unsigned 64-bit number and nothing else ("-1" is refused, not
+/// wrapped around).
+bool ParseSeed(std::string_view text, std::uint64_t& out);
 
 /// Splits a script line into words; double quotes keep spaces inside a word. False on an open quote.
 /// `starts`, when given, receives where each word begins in the line.

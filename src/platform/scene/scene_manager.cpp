@@ -1,5 +1,6 @@
 #include "platform/scene/scene_manager.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/log.h"
@@ -10,7 +11,30 @@ namespace cc {
 
 namespace {
 constexpr float kAsyncStep = 0.3f;  // a background load reaches 0.9 over three frames
+
+/// Reads `file` only when, with every symbolic link resolved, it lies inside `folder`: a link in the
+/// scenes folder must not hand the game a file from elsewhere. The resolved path is the one read.
+bool ReadInside(const std::string& folder, const std::string& file, Value& doc, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path dir = fs::canonical(folder, ec);
+    if (ec) {
+        error = folder + ": " + ec.message();
+        return false;
+    }
+    fs::path target = fs::canonical(file, ec);
+    if (ec) {
+        error = file + ": " + ec.message();
+        return false;
+    }
+    auto [d, t] = std::mismatch(dir.begin(), dir.end(), target.begin(), target.end());
+    if (d != dir.end() || t == target.end()) {
+        error = file + ": leads outside the scenes folder (to " + target.string() + ")";
+        return false;
+    }
+    return ReadJsonFile(target.string(), doc, error);
 }
+}  // namespace
 
 SceneManager::SceneManager(Runtime& runtime, std::string scenesDir)
     : runtime_(runtime), dir_(std::move(scenesDir)) {}
@@ -54,6 +78,10 @@ bool SceneManager::LoadBuildList(std::string& error) {
     return true;
 }
 
+bool SceneManager::ReadBuildEntry(const BuildEntry& e, Value& doc, std::string& error) const {
+    return ReadInside(dir_, FileOf(e), doc, error);
+}
+
 int SceneManager::IndexOf(std::string_view name) const {
     for (std::size_t i = 0; i < build_.size(); ++i)
         if (build_[i].name == name) return static_cast<int>(i);
@@ -74,7 +102,7 @@ bool SceneManager::LoadScene(int index) {
         LogWarning("no scene at build index " + std::to_string(index));
         return false;
     }
-    pending_ = Request{build_[index].name, FileOf(build_[index]), index};
+    pending_ = Request{build_[index].name, FileOf(build_[index]), index, std::nullopt};
     return true;
 }
 
@@ -84,7 +112,7 @@ bool SceneManager::LoadSceneFile(const std::string& path) {
         return false;
     }
     std::string stem = std::filesystem::path(path).stem().string();
-    pending_ = Request{stem, path, -1};
+    pending_ = Request{stem, path, -1, std::nullopt};
     return true;
 }
 
@@ -96,61 +124,61 @@ std::shared_ptr<AsyncLoad> SceneManager::LoadSceneAsync(std::string_view name) {
         return handle;  // never progresses: the caller's wait shows the problem instead of a crash
     }
     async_ = handle;
-    asyncRequest_ = Request{build_[index].name, FileOf(build_[index]), index};
-    asyncParsed_ = false;
+    asyncRequest_ = Request{build_[index].name, FileOf(build_[index]), index, std::nullopt};
     return handle;
 }
 
 void SceneManager::EndOfFrame() {
     if (pending_) {
-        Request r = *pending_;
+        // A plain load wins over a background one, which is dropped with the file it read ahead.
+        Request r = std::move(*pending_);
         pending_.reset();
         async_.reset();
         asyncRequest_.reset();
-        Switch(r);
+        Switch(std::move(r));
         return;
     }
     if (!async_ || !asyncRequest_) return;
-    if (!asyncParsed_) {
-        std::string error;
-        if (!ReadJsonFile(asyncRequest_->file, asyncDoc_, error)) {
-            LogWarning(error);
-            lastErrors_ = {error};
-            asyncRequest_.reset();
-            return;
-        }
-        asyncParsed_ = true;
+    if (!Read(*asyncRequest_)) {
+        asyncRequest_.reset();
+        return;
     }
     if (async_->progress < 0.9f) {
         async_->progress = std::min(0.9f, async_->progress + kAsyncStep);
         return;
     }
     if (!async_->allowSceneActivation) return;
-    Request r = *asyncRequest_;
+    Request r = std::move(*asyncRequest_);
     auto done = async_;
     asyncRequest_.reset();
     async_.reset();
-    if (Switch(r)) {
+    if (Switch(std::move(r))) {
         done->progress = 1.0f;
         done->isDone = true;
     }
 }
 
-bool SceneManager::Switch(const Request& r) {
+bool SceneManager::Read(Request& r) {
+    if (r.doc) return true;
     Value doc;
     std::string error;
-    if (asyncParsed_ && r.index >= 0 && !asyncDoc_.IsNull()) {
-        doc = std::move(asyncDoc_);
-        asyncDoc_ = Value();
-        asyncParsed_ = false;
-    } else if (!ReadJsonFile(r.file, doc, error)) {
+    // Files of the build list must stay in the scenes folder; a file given by path (a test fixture) is
+    // read where it is.
+    bool ok = r.index >= 0 ? ReadInside(dir_, r.file, doc, error) : ReadJsonFile(r.file, doc, error);
+    if (!ok) {
         LogWarning(error);
         lastErrors_ = {error};
         return false;
     }
+    r.doc = std::move(doc);
+    return true;
+}
+
+bool SceneManager::Switch(Request r) {
+    if (!Read(r)) return false;
     World& world = runtime_.world();
     world.ClearScene();
-    SceneLoadResult result = cc::LoadScene(world, doc, r.file, loadOptions);
+    SceneLoadResult result = cc::LoadScene(world, *r.doc, r.file, loadOptions);
     currentName_ = r.name;
     currentIndex_ = r.index;
     ++loadCount_;

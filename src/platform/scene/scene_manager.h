@@ -36,6 +36,9 @@ class SceneManager {
     /// Build index of a scene name, or -1.
     int IndexOf(std::string_view name) const;
     std::string FileOf(const BuildEntry& e) const { return dir_ + "/" + e.file; }
+    /// Reads the scene file of a build-list entry. Refused when the file, once symbolic links are
+    /// resolved, lies outside the scenes folder; false with a message naming the file.
+    bool ReadBuildEntry(const BuildEntry& e, Value& doc, std::string& error) const;
 
     /// Requests a scene by name or build index; it replaces the current one at the end of the frame.
     /// False (and a log line) when the build list has no such scene.
@@ -70,8 +73,12 @@ class SceneManager {
         std::string name;
         std::string file;
         int index = -1;
+        /// The scene file once read (a background load reads it ahead); travels with its request, so a
+        /// request that replaces this one can never be given this one's content.
+        std::optional<Value> doc;
     };
-    bool Switch(const Request& r);
+    bool Read(Request& r);
+    bool Switch(Request r);
 
     Runtime& runtime_;
     std::string dir_;
@@ -79,8 +86,6 @@ class SceneManager {
     std::optional<Request> pending_;
     std::optional<Request> asyncRequest_;
     std::shared_ptr<AsyncLoad> async_;
-    Value asyncDoc_;
-    bool asyncParsed_ = false;
     std::string currentName_;
     int currentIndex_ = -1;
     int loadCount_ = 0;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -16,12 +18,6 @@ extern char** environ;
 
 namespace cc {
 namespace {
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return (x >= 'A' && x <= 'Z' ? x - 'A' + 'a' : x) == y;
-           });
-}
 
 /// The value of XDG_PICTURES_DIR in a user-dirs.dirs file ("$HOME/..." or an absolute path).
 std::string PicturesFromUserDirs(const std::string& file, const std::string& home) {
@@ -61,23 +57,246 @@ bool Share::SharePicture(const std::string& pngPath, std::string_view text) {
     return true;
 }
 
-bool IsWebAddress(std::string_view url) {
-    if (std::any_of(url.begin(), url.end(),
-                    [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7f; }))
-        return false;
+// ---- web addresses, read as the WHATWG URL rules read http and https ----
+
+namespace {
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+/// One part of an IPv4 host: decimal, 0x hexadecimal or 0-led octal; nullopt when it is none of them.
+std::optional<std::uint64_t> Ipv4Number(std::string_view s) {
+    if (s.empty()) return std::nullopt;
+    int radix = 10;
+    if (s.size() >= 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+        radix = 16;
+        s.remove_prefix(2);
+    } else if (s.size() >= 2 && s[0] == '0') {
+        radix = 8;
+        s.remove_prefix(1);
+    }
+    std::uint64_t n = 0;
+    for (char c : s) {
+        int d = HexDigit(c);
+        if (d < 0 || d >= radix) return std::nullopt;
+        n = n * static_cast<std::uint64_t>(radix) + static_cast<std::uint64_t>(d);
+        if (n > 0xffffffffULL) n = 0x100000000ULL;  // too big already; kept from growing further
+    }
+    return n;
+}
+
+std::vector<std::string_view> SplitDots(std::string_view host) {
+    std::vector<std::string_view> parts;
+    for (std::size_t from = 0;;) {
+        std::size_t dot = host.find('.', from);
+        parts.push_back(host.substr(from, dot == std::string_view::npos ? dot : dot - from));
+        if (dot == std::string_view::npos) return parts;
+        from = dot + 1;
+    }
+}
+
+/// A host whose last label is a number is an IPv4 address to a browser ("example.123" is no name).
+bool EndsInANumber(std::string_view host) {
+    std::vector<std::string_view> parts = SplitDots(host);
+    if (parts.back().empty()) {
+        if (parts.size() == 1) return false;
+        parts.pop_back();
+    }
+    std::string_view last = parts.back();
+    if (!last.empty() && std::all_of(last.begin(), last.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return true;
+    return Ipv4Number(last).has_value();
+}
+
+std::optional<std::string> Ipv4Host(std::string_view host) {
+    std::vector<std::string_view> parts = SplitDots(host);
+    if (parts.back().empty() && parts.size() > 1) parts.pop_back();  // "1.2.3.4." is 1.2.3.4
+    if (parts.size() > 4) return std::nullopt;
+    std::vector<std::uint64_t> numbers;
+    for (std::string_view p : parts) {
+        std::optional<std::uint64_t> n = Ipv4Number(p);
+        if (!n) return std::nullopt;
+        numbers.push_back(*n);
+    }
+    for (std::size_t i = 0; i + 1 < numbers.size(); ++i)
+        if (numbers[i] > 255) return std::nullopt;
+    // The last part fills the bytes the others leave: "127.1" is 127.0.0.1.
+    std::uint64_t limit = 1ULL << (8 * (5 - numbers.size()));
+    if (numbers.back() >= limit) return std::nullopt;
+    std::uint64_t address = numbers.back();
+    for (std::size_t i = 0; i + 1 < numbers.size(); ++i) address += numbers[i] << (8 * (3 - i));
+    return std::to_string(address >> 24) + "." + std::to_string((address >> 16) & 255) + "." +
+           std::to_string((address >> 8) & 255) + "." + std::to_string(address & 255);
+}
+
+/// The text between the brackets of an IPv6 host, in its shortest form, or nullopt when malformed.
+std::optional<std::string> Ipv6Host(std::string_view in) {
+    std::uint16_t pieces[8] = {};
+    int piece = 0, compress = -1;
+    std::size_t i = 0;
+    auto at = [&](std::size_t k) { return k < in.size() ? in[k] : '\0'; };
+    if (at(0) == ':') {
+        if (at(1) != ':') return std::nullopt;
+        i = 2;
+        compress = piece = 1;
+    }
+    while (i < in.size()) {
+        if (piece == 8) return std::nullopt;
+        if (in[i] == ':') {
+            if (compress >= 0) return std::nullopt;
+            ++i;
+            compress = ++piece;
+            continue;
+        }
+        unsigned value = 0;
+        std::size_t length = 0;
+        while (length < 4 && HexDigit(at(i)) >= 0) {
+            value = value * 16 + static_cast<unsigned>(HexDigit(in[i]));
+            ++i;
+            ++length;
+        }
+        if (at(i) == '.') {  // an IPv4 address in the last two pieces: "::ffff:1.2.3.4"
+            if (length == 0 || piece > 6) return std::nullopt;
+            i -= length;
+            int seen = 0;
+            while (i < in.size()) {
+                if (seen > 0) {
+                    if (in[i] != '.' || seen >= 4) return std::nullopt;
+                    ++i;
+                }
+                if (at(i) < '0' || at(i) > '9') return std::nullopt;
+                int part = -1;
+                while (at(i) >= '0' && at(i) <= '9') {
+                    if (part == 0) return std::nullopt;  // no leading zeros here
+                    part = (part < 0 ? 0 : part * 10) + (in[i] - '0');
+                    if (part > 255) return std::nullopt;
+                    ++i;
+                }
+                pieces[piece] = static_cast<std::uint16_t>(pieces[piece] * 0x100 + part);
+                if (++seen == 2 || seen == 4) ++piece;
+            }
+            if (seen != 4) return std::nullopt;
+            break;
+        }
+        if (at(i) == ':') {
+            if (++i >= in.size()) return std::nullopt;
+        } else if (i < in.size()) {
+            return std::nullopt;
+        }
+        pieces[piece++] = static_cast<std::uint16_t>(value);
+    }
+    if (compress >= 0) {
+        for (int swaps = piece - compress, k = 7; k != 0 && swaps > 0; --k, --swaps)
+            std::swap(pieces[k], pieces[compress + swaps - 1]);
+    } else if (piece != 8) {
+        return std::nullopt;
+    }
+    // Shortest form: the first longest run of two or more zero pieces becomes "::".
+    int runStart = -1, runLength = 1;
+    for (int k = 0; k < 8;) {
+        int e = k;
+        while (e < 8 && pieces[e] == 0) ++e;
+        if (e - k > runLength) {
+            runStart = k;
+            runLength = e - k;
+        }
+        k = e == k ? k + 1 : e;
+    }
+    std::string out;
+    char buf[8];
+    for (int k = 0; k < 8; ++k) {
+        if (k == runStart) {
+            out += k == 0 ? "::" : ":";
+            k += runLength - 1;
+            continue;
+        }
+        std::snprintf(buf, sizeof buf, "%x", pieces[k]);
+        out += buf;
+        if (k < 7) out += ':';
+    }
+    return out;
+}
+
+/// The host of an address as a browser reads it: percent-decoded, lower case, numbers read as IPv4.
+std::optional<std::string> ReadHost(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    if (text.front() == '[') {
+        if (text.size() < 2 || text.back() != ']') return std::nullopt;
+        std::optional<std::string> v6 = Ipv6Host(text.substr(1, text.size() - 2));
+        if (!v6) return std::nullopt;
+        return "[" + *v6 + "]";
+    }
+    std::string host;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 &&
+            HexDigit(text[i + 2]) >= 0) {
+            host += static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
+            i += 2;
+        } else {
+            host += text[i];
+        }
+    }
+    for (char& c : host) {
+        unsigned char u = static_cast<unsigned char>(c);
+        // Names outside ASCII would need the browser's international-name mapping to compare: refused.
+        // The rest are the characters no host may hold (a '%' left over was not an escape).
+        if (u <= 0x20 || u >= 0x7f || std::string_view("#%/:<>?@[\\]^|").find(c) != std::string_view::npos)
+            return std::nullopt;
+        c = Lower(c);
+    }
+    if (EndsInANumber(host)) return Ipv4Host(host);
+    return host;
+}
+
+}  // namespace
+
+std::optional<WebAddress> ParseWebAddress(std::string_view url) {
+    // Browsers drop or skip these; an address that holds them reads differently to different readers.
+    for (char c : url) {
+        auto u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || u >= 0x7f || c == '\\') return std::nullopt;
+    }
     auto colon = url.find(':');
-    if (colon == std::string_view::npos) return false;
-    std::string_view scheme = url.substr(0, colon);
-    if (!EqualsNoCase(scheme, "http") && !EqualsNoCase(scheme, "https")) return false;
+    if (colon == std::string_view::npos) return std::nullopt;
+    WebAddress address;
+    for (char c : url.substr(0, colon)) address.scheme += Lower(c);
+    if (address.scheme != "http" && address.scheme != "https") return std::nullopt;
     std::string_view rest = url.substr(colon + 1);
-    if (rest.substr(0, 2) != "//") return false;
+    // Browsers take any number of slashes here; only the usual two are accepted.
+    if (rest.substr(0, 2) != "//" || rest.substr(2, 1) == "/") return std::nullopt;
     rest.remove_prefix(2);
     std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
-    auto at = authority.rfind('@');
-    std::string_view hostPort = at == std::string_view::npos ? authority : authority.substr(at + 1);
-    std::string_view host = hostPort.substr(0, hostPort.rfind(':'));
-    if (!host.empty() && host.front() == '[') host = hostPort.substr(0, hostPort.find(']') + 1);  // [::1]:80
-    return !host.empty() && host != "[]";
+    if (authority.find('@') != std::string_view::npos) return std::nullopt;  // user information
+    // The port begins at the first colon outside the brackets of an IPv6 host.
+    std::size_t portAt =
+        authority.find(':', authority.empty() || authority[0] != '[' ? 0 : authority.find(']'));
+    std::optional<std::string> host = ReadHost(authority.substr(0, portAt));
+    if (!host) return std::nullopt;
+    address.host = std::move(*host);
+    if (portAt != std::string_view::npos) {
+        std::string_view port = authority.substr(portAt + 1);
+        long n = 0;
+        for (char c : port) {
+            if (c < '0' || c > '9') return std::nullopt;
+            n = std::min(n * 10 + (c - '0'), 100000L);  // leading zeros are allowed; the size is not
+        }
+        if (n > 65535) return std::nullopt;
+        bool isDefault = n == (address.scheme == "http" ? 80 : 443);
+        if (!port.empty() && !isDefault) address.port = static_cast<int>(n);
+    }
+    return address;
+}
+
+bool IsWebAddress(std::string_view url) {
+    return ParseWebAddress(url).has_value();
 }
 
 bool WebService::Open(std::string_view url) {

@@ -10,6 +10,7 @@
 // prints these records); the desktop and headless implementations differ only in what they do.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,7 +60,22 @@ class Share {
     std::vector<SharedPicture> shared_;
 };
 
-/// True for an absolute http or https address with a host and no spaces or control characters.
+/// An http or https address as a browser reads it (the WHATWG URL rules for these two schemes).
+struct WebAddress {
+    std::string scheme;  ///< "http" or "https"
+    /// Lower case and percent-decoded; an IPv4 host in dotted decimal ("http://0x7f.1" is 127.0.0.1), an
+    /// IPv6 host in brackets in its shortest form. A trailing dot is kept, as browsers keep it.
+    std::string host;
+    int port = -1;  ///< -1 when absent or the scheme's default
+};
+
+/// Reads `url` as a browser would, or nullopt when it is not an absolute http or https address with a
+/// host. Stricter than a browser where an address could mislead a reader about its host: a backslash,
+/// user information before the host ("https://store.example@evil.example"), spaces, control characters
+/// and bytes outside ASCII are refused. Example: ParseWebAddress("HTTPS://Maker.Example:443/a")->host is
+/// "maker.example", port -1.
+std::optional<WebAddress> ParseWebAddress(std::string_view url);
+/// True when ParseWebAddress accepts `url`.
 bool IsWebAddress(std::string_view url);
 
 class WebService {

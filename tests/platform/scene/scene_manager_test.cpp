@@ -81,6 +81,70 @@ TEST_F(SceneManagerTest, ABackgroundLoadHoldsAtNineTenthsUntilActivationIsAllowe
     EXPECT_EQ(rt->scenes().currentName(), "Second");
 }
 
+TEST_F(SceneManagerTest, APlainLoadDuringAHeldBackgroundLoadShowsItsOwnScene) {
+    // The loading screen holds "Second" at 0.9, read ahead; a plain load of "First" replaces it.
+    auto held = rt->scenes().LoadSceneAsync("Second");
+    held->allowSceneActivation = false;
+    for (int i = 0; i < 5; ++i) rt->Step();
+    ASSERT_FLOAT_EQ(held->progress, 0.9f);
+    ASSERT_TRUE(rt->scenes().LoadScene("First"));
+    rt->Step();
+    EXPECT_EQ(rt->scenes().currentName(), "First");
+    EXPECT_NE(rt->world().Find("InFirst"), nullptr);
+    EXPECT_EQ(rt->world().Find("InSecond"), nullptr);
+    // The dropped background load never finishes on its own later.
+    held->allowSceneActivation = true;
+    for (int i = 0; i < 5; ++i) rt->Step();
+    EXPECT_FALSE(held->isDone);
+    EXPECT_EQ(rt->scenes().currentName(), "First");
+    // A later build-list load reads its own file again.
+    ASSERT_TRUE(rt->scenes().LoadScene(1));
+    rt->Step();
+    EXPECT_NE(rt->world().Find("InSecond"), nullptr);
+}
+
+TEST_F(SceneManagerTest, BuildListFilesMustStayInTheScenesFolderOnceLinksAreResolved) {
+    fs::path outside = root / "outside";
+    fs::create_directories(outside);
+    std::ofstream(outside / "Secret.json") << R"({"objects": [{"name": "FromOutside"}]})";
+    fs::create_symlink(outside / "Secret.json", root / "scenes" / "Escape.json");
+    fs::create_symlink(outside, root / "scenes" / "linked");
+    fs::create_symlink(root / "scenes" / "First.json", root / "scenes" / "Alias.json");
+    Write("build.json", R"({"scenes": ["First", "Escape", {"name": "Deep", "file": "linked/Secret.json"},
+                                      "Alias"]})");
+    std::string error;
+    ASSERT_TRUE(rt->scenes().LoadBuildList(error)) << error;
+    struct Case {
+        const char* scene;
+        bool loads;
+    };
+    for (const Case& c : {Case{"Escape", false}, Case{"Deep", false}, Case{"Alias", true}}) {
+        for (bool background : {false, true}) {
+            SCOPED_TRACE(std::string(c.scene) + (background ? " in the background" : ""));
+            ASSERT_TRUE(rt->scenes().LoadScene("First"));
+            rt->Step();
+            int before = rt->scenes().loadCount();
+            if (background)
+                rt->scenes().LoadSceneAsync(c.scene);
+            else
+                ASSERT_TRUE(rt->scenes().LoadScene(c.scene));
+            for (int i = 0; i < 5; ++i) rt->Step();
+            EXPECT_EQ(rt->world().Find("FromOutside"), nullptr);
+            EXPECT_EQ(rt->scenes().loadCount() > before, c.loads);
+            EXPECT_EQ(rt->scenes().currentName(), c.loads ? c.scene : "First");
+            if (!c.loads) {
+                ASSERT_FALSE(rt->scenes().lastErrors().empty());
+                EXPECT_NE(rt->scenes().lastErrors()[0].find("outside the scenes folder"), std::string::npos)
+                    << rt->scenes().lastErrors()[0];
+            }
+        }
+        // The validator reads the entries the same way.
+        cc::Value doc;
+        const cc::BuildEntry& entry = rt->scenes().buildList()[rt->scenes().IndexOf(c.scene)];
+        EXPECT_EQ(rt->scenes().ReadBuildEntry(entry, doc, error), c.loads) << error;
+    }
+}
+
 TEST_F(SceneManagerTest, AMalformedBuildListIsRefusedWithAMessage) {
     struct Case {
         const char* json;

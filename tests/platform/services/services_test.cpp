@@ -42,37 +42,79 @@ TEST(Vibration, RecordsLengthsAndRefusesEmptyOnes) {
     EXPECT_EQ(v.lengths(), (std::vector<int>{kDefaultVibrationMs, 50, 1}));
 }
 
-TEST(WebAddress, OnlyHttpAndHttpsWithAHostAreAccepted) {
+TEST(WebAddress, ReadsTheHostAsABrowserDoesAndRefusesMisleadingForms) {
     struct Case {
         const char* url;
-        bool ok;
+        const char* host;  // nullptr: refused
+        int port = -1;
     };
     const Case cases[] = {
-        {"https://store.example/store/apps/details?id=a.b", true},
-        {"http://example.org", true},
-        {"HTTPS://Example.org/", true},
-        {"https://user@example.org:8443/x#y", true},
-        {"http://[::1]:8080/", true},
-        {"http://[::1]", true},
-        {"https://example.org/?q=$(rm -rf x)", false},  // a space: not one address
-        {"https://example.org/a;b|c`d`$e", true},       // odd but harmless: no shell ever sees it
-        {"file:///etc/passwd", false},
-        {"javascript:alert(1)", false},
-        {"ftp://example.org/", false},
-        {"httpx://example.org/", false},
-        {"https:example.org", false},
-        {"https:///path", false},
-        {"https://:80/", false},
-        {"https://user@/", false},
-        {"https://[]/", false},
-        {"--help", false},
-        {"-https://example.org", false},
-        {" https://example.org", false},
-        {"https://example.org\n--new-window", false},
-        {"", false},
-        {"https://", false},
+        {"https://store.example/store/apps/details?id=a.b", "store.example"},
+        {"http://example.org", "example.org"},
+        {"HTTPS://Example.ORG/", "example.org"},  // scheme and host case
+        {"https://example.org:8443/x#y", "example.org", 8443},
+        {"https://example.org:443/", "example.org"},  // the scheme's own port reads as none
+        {"http://example.org:443/", "example.org", 443},
+        {"https://example.org:/", "example.org"},
+        {"https://example.org:00080/", "example.org", 80},
+        {"https://example.org:65536/", nullptr},
+        {"https://example.org:99999999999999999999/", nullptr},
+        {"https://example.org:8o/", nullptr},
+        {"https://a:b:c/", nullptr},                // the port starts at the first colon
+        {"https://example.org./", "example.org."},  // a trailing dot is kept, as browsers keep it
+        {"https://ex%41mple.org/", "example.org"},  // percent-encoding in the host is decoded
+        {"https://evil.example%2fgood.example/", nullptr},
+        {"https://evil%2eexample/", "evil.example"},
+        {"https://example.org%/", nullptr},
+        {"https://%25/", nullptr},
+        {"https://ex%00ample.org/", nullptr},
+        {"https://exämple.org/", nullptr},
+        {"http://[::1]:8080/", "[::1]", 8080},
+        {"http://[0:0:0:0:0:0:0:1]", "[::1]"},
+        {"http://[::FFFF:1.2.3.4]/", "[::ffff:102:304]"},
+        {"http://[1::2::3]/", nullptr},
+        {"https://[]/", nullptr},
+        {"https://[::1/", nullptr},
+        {"http://2130706433/", "127.0.0.1"},  // numbers are IPv4 addresses, in every base
+        {"http://0x7f.1/", "127.0.0.1"},
+        {"http://0177.0.0.1./", "127.0.0.1"},
+        {"http://1.2.3.4.5/", nullptr},
+        {"http://example.123/", nullptr},
+        {"http://256.0.0.1/", nullptr},
+        // Refused though browsers take them: they hide the real host from a reader.
+        {"https://store.example\\@evil.example/", nullptr},
+        {"https:\\\\evil.example/", nullptr},
+        {"https://store.example@evil.example/", nullptr},
+        {"https://user:pass@example.org/", nullptr},
+        {"https://user@/", nullptr},
+        {"https://example.org/?q=$(rm -rf x)", nullptr},    // a space: not one address
+        {"https://example.org/a;b|c`d`$e", "example.org"},  // odd but harmless: no shell ever sees it
+        {" https://example.org", nullptr},
+        {"https://example.org\n--new-window", nullptr},
+        {"https:example.org", nullptr},
+        {"https:///example.org", nullptr},
+        {"file:///etc/passwd", nullptr},
+        {"javascript:alert(1)", nullptr},
+        {"ftp://example.org/", nullptr},
+        {"httpx://example.org/", nullptr},
+        {"-https://example.org", nullptr},
+        {"--help", nullptr},
+        {"https://:80/", nullptr},
+        {"https://", nullptr},
+        {"", nullptr},
     };
-    for (const auto& c : cases) EXPECT_EQ(IsWebAddress(c.url), c.ok) << c.url;
+    for (const auto& c : cases) {
+        std::optional<WebAddress> a = ParseWebAddress(c.url);
+        EXPECT_EQ(IsWebAddress(c.url), a.has_value()) << c.url;
+        if (!c.host) {
+            EXPECT_FALSE(a) << c.url << " read as host " << a->host;
+            continue;
+        }
+        ASSERT_TRUE(a) << c.url;
+        EXPECT_EQ(a->host, c.host) << c.url;
+        EXPECT_EQ(a->port, c.port) << c.url;
+    }
+    EXPECT_EQ(ParseWebAddress("HTTP://a.example")->scheme, "http");
 }
 
 TEST(WebService, RecordsOnlyAcceptedAddresses) {
