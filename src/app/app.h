@@ -24,7 +24,8 @@ void ConfigureResources(cc::Runtime& runtime);
 std::function<bool(const std::string&, std::string&)> ScreenshotHook(cc::Runtime& runtime);
 
 /// Opens the window and plays: the game from its first scene, a script, or the demo of every playthrough.
-int RunWindow(const cc::RuntimeConfig& config, bool demo, const std::string& script);
+/// With `frameStats`, prints how long the frames took when it ends.
+int RunWindow(const cc::RuntimeConfig& config, bool demo, const std::string& script, bool frameStats);
 
 /// Plays every playthrough headless, one fresh game each, saving a screenshot of each end into `shotsDir`.
 int RunHeadlessDemo(const std::string& root, const std::string& shotsDir, std::uint64_t seed);

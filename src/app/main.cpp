@@ -7,6 +7,7 @@
 
 #include "ads/links.h"
 #include "app/app.h"
+#include "app/frame_stats.h"
 #include "core/game_manager.h"
 #include "platform/driver/driver.h"
 #include "platform/log.h"
@@ -19,6 +20,7 @@ struct Options {
     bool headless = false;
     bool validate = false;
     bool demo = false;
+    bool frameStats = false;
     std::string dataDir;
     std::string script;
     std::string root;
@@ -29,11 +31,12 @@ struct Options {
 
 void Usage(std::ostream& o) {
     o << "usage: cradlecare [--headless] [--data-dir DIR] [--seed N] [--script FILE|-] [--seconds S]\n"
-         "                  [--validate] [--demo [--shots DIR]] [--root DIR]\n"
+         "                  [--validate] [--demo [--shots DIR]] [--root DIR] [--frame-stats]\n"
          "  --headless     no window, silent audio, a virtual clock of 1/60 s frames\n"
          "  --script FILE  drive the game with a script (docs/script.md); '-' reads standard input\n"
          "  --validate     load every scene of the build list and check every reference\n"
-         "  --demo         play every playthrough script in the window, one after another\n";
+         "  --demo         play every playthrough script in the window, one after another\n"
+         "  --frame-stats  at exit, print the window's frame times (also CRADLECARE_FRAME_STATS=1)\n";
 }
 
 bool ParseArgs(int argc, char** argv, Options& o) {
@@ -54,6 +57,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             o.validate = true;
         else if (a[i] == "--demo")
             o.demo = true;
+        else if (a[i] == "--frame-stats")
+            o.frameStats = true;
         else if (a[i] == "--data-dir") {
             if (!value(o.dataDir)) return false;
         } else if (a[i] == "--script") {
@@ -122,7 +127,7 @@ int main(int argc, char** argv) {
     config.dataDir = opt.dataDir;
     config.headless = opt.headless;
     config.ads = game::links::AdvertSettings();
-    if (!opt.headless) return app::RunWindow(config, opt.demo, opt.script);
+    if (!opt.headless) return app::RunWindow(config, opt.demo, opt.script, app::FrameStatsWanted(opt.frameStats));
 
     cc::Runtime runtime(config);
     std::string error;

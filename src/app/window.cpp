@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/app.h"
+#include "app/frame_stats.h"
 #include "core/game_manager.h"
 #include "platform/driver/driver.h"
 #include "platform/input/input.h"
@@ -35,31 +36,53 @@ void HandleAdTaps(cc::Runtime& rt) {
     else if (s.rewardedShowing) ads->Close();
 }
 
-/// Runs frames at the pace of real time, drawing each one.
-class WindowPacer {
+/// Draws a frame of the runtime's world with the advert overlay and shows it.
+void Show(cc::Runtime& rt, cc::DesktopFrontEnd& fe) {
+    fe.PlayAudio(rt.audio(), &rt.world());
+    cc::AdOverlay overlay = OverlayOf(rt);
+    fe.Draw(rt.world(), &overlay);
+    fe.Present();
+}
+
+/// Measures each frame's work and, for scripts, keeps frames 1/60 s apart: a frame that took 5 ms waits
+/// the other 11.7, so a script plays at the speed of the virtual clock.
+class FramePacer {
   public:
-    WindowPacer(cc::Runtime& rt, cc::DesktopFrontEnd& fe) : rt_(rt), fe_(fe), last_(Clock::now()) {}
+    explicit FramePacer(FrameStats* stats) : stats_(stats), frameStart_(Clock::now()), deadline_(frameStart_) {}
+    /// The frame's work is done: count it, and wait for the next frame's slot when `pace`.
+    void FrameDone(bool pace) {
+        auto now = Clock::now();
+        if (stats_) stats_->Add(std::chrono::duration<double, std::milli>(now - frameStart_).count());
+        if (pace) {
+            deadline_ += std::chrono::microseconds(16667);
+            if (deadline_ < now - std::chrono::milliseconds(50)) deadline_ = now;  // fell behind: start afresh
+            std::this_thread::sleep_until(deadline_);
+        }
+        frameStart_ = Clock::now();
+    }
+
+  private:
+    using Clock = std::chrono::steady_clock;
+    FrameStats* stats_;
+    Clock::time_point frameStart_, deadline_;
+};
+
+/// Runs frames at the pace of real time, drawing each one.
+class WindowLoop {
+  public:
+    WindowLoop(cc::Runtime& rt, cc::DesktopFrontEnd& fe, FrameStats* stats)
+        : rt_(rt), fe_(fe), pacer_(stats), last_(Clock::now()) {}
     /// One frame: events, a step of the real time passed (at most 0.1 s), sound, drawing. False once closed.
-    bool Frame(bool fixedStep) {
+    bool Frame() {
         if (!fe_.Pump(rt_.input())) return false;
         auto now = Clock::now();
-        cc::Ticks ticks = cc::kFrameTicks;
-        if (!fixedStep) {
-            double seconds = std::chrono::duration<double>(now - last_).count();
-            ticks = std::clamp<cc::Ticks>(cc::Seconds(seconds).ToTicks(), 1, cc::kTicksPerSecond / 10);
-        }
+        double seconds = std::chrono::duration<double>(now - last_).count();
+        cc::Ticks ticks = std::clamp<cc::Ticks>(cc::Seconds(seconds).ToTicks(), 1, cc::kTicksPerSecond / 10);
         last_ = now;
         rt_.Step(ticks);
         HandleAdTaps(rt_);
-        fe_.PlayAudio(rt_.audio(), &rt_.world());
-        cc::AdOverlay overlay = OverlayOf(rt_);
-        fe_.Draw(rt_.world(), &overlay);
-        fe_.Present();
-        if (fixedStep) {
-            // Scripts step the virtual clock one 1/60 s frame at a time; keep them watchable.
-            auto frameEnd = now + std::chrono::microseconds(16667);
-            std::this_thread::sleep_until(frameEnd);
-        }
+        Show(rt_, fe_);
+        pacer_.FrameDone(false);  // the swap waits for the display
         return true;
     }
 
@@ -67,6 +90,7 @@ class WindowPacer {
     using Clock = std::chrono::steady_clock;
     cc::Runtime& rt_;
     cc::DesktopFrontEnd& fe_;
+    FramePacer pacer_;
     Clock::time_point last_;
 };
 
@@ -80,17 +104,15 @@ bool Prepare(cc::Runtime& rt) {
     return true;
 }
 
-int PlayScript(cc::Runtime& rt, cc::DesktopFrontEnd& fe, const std::string& script) {
+int PlayScript(cc::Runtime& rt, cc::DesktopFrontEnd& fe, const std::string& script, FrameStats* stats) {
     cc::DriverHooks hooks;
     hooks.gameField = game::GameManagerField;
     hooks.screenshot = ScreenshotHook(rt);
+    FramePacer pacer(stats);
     hooks.afterFrame = [&] {
         if (!fe.Pump(rt.input())) return false;
-        fe.PlayAudio(rt.audio(), &rt.world());
-        cc::AdOverlay overlay = OverlayOf(rt);
-        fe.Draw(rt.world(), &overlay);
-        fe.Present();
-        std::this_thread::sleep_for(std::chrono::microseconds(16667));
+        Show(rt, fe);
+        pacer.FrameDone(true);
         return true;
     };
     cc::ScriptDriver driver(rt, hooks, std::cout, std::cerr);
@@ -122,13 +144,19 @@ std::function<bool(const std::string&, std::string&)> ScreenshotHook(cc::Runtime
     };
 }
 
-int RunWindow(const cc::RuntimeConfig& config, bool demo, const std::string& script) {
+int RunWindow(const cc::RuntimeConfig& config, bool demo, const std::string& script, bool frameStats) {
     cc::DesktopFrontEnd fe;
     if (!fe.Open({})) {
         std::cerr << "cradlecare: cannot open a window: " << fe.lastError()
                   << "\n(without a display, try --headless or ./play)\n";
         return 2;
     }
+    FrameStats statsStore;
+    FrameStats* stats = frameStats ? &statsStore : nullptr;
+    auto report = [&](int status) {
+        if (stats) stats->Print(std::cout);
+        return status;
+    };
     if (demo) {
         int failed = 0;
         auto scripts = PlaythroughScripts(config.root);
@@ -139,22 +167,22 @@ int RunWindow(const cc::RuntimeConfig& config, bool demo, const std::string& scr
             cc::Runtime rt(fresh);
             if (!Prepare(rt)) return 2;
             rt.scenes().onReleaseResources = [&fe] { fe.ReleaseUnused(); };
-            int status = PlayScript(rt, fe, s);
+            int status = PlayScript(rt, fe, s, stats);
             std::cout << (status == 0 ? "played " : "FAILED ") << s << "\n";
             if (status != 0) ++failed;
             if (!fe.isOpen()) break;
         }
-        return failed ? 1 : 0;
+        return report(failed ? 1 : 0);
     }
     cc::Runtime rt(config);
     if (!Prepare(rt)) return 2;
     rt.scenes().onReleaseResources = [&fe] { fe.ReleaseUnused(); };
-    if (!script.empty()) return PlayScript(rt, fe, script);
+    if (!script.empty()) return report(PlayScript(rt, fe, script, stats));
     rt.scenes().LoadScene(0);
-    WindowPacer pacer(rt, fe);
-    while (pacer.Frame(false) && !rt.services().quit->quitRequested()) {
+    WindowLoop loop(rt, fe, stats);
+    while (loop.Frame() && !rt.services().quit->quitRequested()) {
     }
-    return 0;
+    return report(0);
 }
 
 }  // namespace app

@@ -99,6 +99,21 @@ struct Drawer {
     }
 };
 
+/// The off-screen drawer of screenshots taken without a window: made on first use and kept for the process.
+/// It is never torn down: unloading the GL driver at exit gains nothing and leaves its memory unaccounted for.
+Drawer* HeadlessDrawer(std::string& error) {
+    static Drawer& headless = *new Drawer;
+    static std::string unavailable;
+    if (!headless.device && unavailable.empty()) {
+        std::string why;
+        auto device = gl::Device::Headless(why);
+        if (!device || !headless.Start(std::move(device), why)) unavailable = why.empty() ? "no OpenGL" : why;
+    }
+    if (headless.device) return &headless;
+    error = "screenshot: cannot draw off-screen: " + unavailable;
+    return nullptr;
+}
+
 /// The window's drawer while a window is open: screenshots then share its context and its pictures.
 Drawer*& WindowDrawer() {
     static Drawer* d = nullptr;
@@ -164,21 +179,19 @@ bool RenderScenePng(const World& world, const std::string& path, std::string& er
     static std::mutex lock;  // one screenshot at a time: the renderer and its pictures are shared
     std::lock_guard<std::mutex> guard(lock);
     if (Drawer* window = WindowDrawer()) return window->Shot(window->screenshot, world, path, error, width, height, ads);
-    // Without a window: an off-screen context, made on the first screenshot and kept for the next ones.
-    static Drawer headless;
-    static std::string unavailable;
-    if (!headless.device && unavailable.empty()) {
-        std::string why;
-        auto device = gl::Device::Headless(why);
-        if (!device || !headless.Start(std::move(device), why)) unavailable = why.empty() ? "no OpenGL" : why;
-    }
-    if (!headless.device) {
-        error = "screenshot: cannot draw off-screen: " + unavailable;
-        return false;
-    }
-    bool ok = headless.Shot(headless.target, world, path, error, width, height, ads);
-    headless.scene->ReleaseUnused();
+    Drawer* headless = HeadlessDrawer(error);
+    if (!headless) return false;
+    bool ok = headless->Shot(headless->target, world, path, error, width, height, ads);
+    headless->scene->ReleaseUnused();
     return ok;
+}
+
+bool DrawOffscreenFrame(const World& world, int width, int height, std::string& error, const AdOverlay* ads) {
+    Drawer* d = HeadlessDrawer(error);
+    if (!d || !d->device->MakeCurrent() || !d->target.Ensure(width, height, error)) return false;
+    d->scene->Draw(world, d->target, ads);
+    glFinish();  // the frame is drawn when the driver says so, not when the calls are queued
+    return true;
 }
 
 // The window ------------------------------------------------------------------------------------------------
