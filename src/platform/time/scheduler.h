@@ -40,7 +40,7 @@ class Scheduler {
   private:
     struct Call {
         ComponentId owner;
-        const std::string* op;  // interned in opNames_: a call copies and moves without the heap
+        const std::string* op = nullptr;  // interned in opNames_: a call copies and moves without the heap
         Ticks due;
         TimeKind kind;
         std::uint64_t order;
