@@ -45,6 +45,23 @@ Grade GradeStep(cc::Object& faded, const GradedWork& work, cc::Object* bar) {
     return Grade::Stepped;
 }
 
+void SweepGate::Follow(const cc::Object& tool) {
+    if (out_ && !moved_ && cc::Length(tool.worldPosition() - leftAt_) > kStill) moved_ = true;
+}
+
+void SweepGate::Left(const cc::Object& tool) {
+    out_ = true;
+    moved_ = false;
+    leftAt_ = tool.worldPosition();
+}
+
+bool SweepGate::Entered(const cc::Object& tool) {
+    Follow(tool);
+    bool fresh = !out_ || moved_;
+    out_ = false;
+    return fresh;
+}
+
 void DeliverMove(cc::Object& item, cc::Object* into, cc::Vec3 localTarget, float seconds) {
     cc::Runtime* rt = cc::Runtime::Current();
     if (rt) rt->motion().StopPaths(item);

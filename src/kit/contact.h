@@ -39,6 +39,35 @@ enum class Grade { Stepped, Finished };
 /// steps of 0.1 down from 1 end just below 0) and the bar's fill, and answers Stepped.
 Grade GradeStep(cc::Object& faded, const GradedWork& work, cc::Object* bar);
 
+/// Tells a sweep of a tool from a contact that its target's own motion broke and made again. A target
+/// that breathes or sways (the baby, and everything under it) moves its touch shape across a tool held
+/// still at its edge; only the tool's motion may start a new sweep. The tool's contact target keeps one:
+///
+///   void Update() override { sweep_.Follow(object()); }
+///   void OnContactEnd(cc::Object& other) override { if (Guard(...)) sweep_.Left(object()); }
+///   void OnContactBegin(cc::Object& other) override {
+///       if (!Guard(...) || !sweep_.Entered(object())) return;
+///       ...count the sweep...
+///   }
+class SweepGate {
+  public:
+    /// A finger resting on the glass wavers by less than this (world units: one reference pixel).
+    static constexpr float kStill = 0.01f;
+
+    /// Every frame: notes whether the tool has moved since its last contact ended.
+    void Follow(const cc::Object& tool);
+    /// The contact ended: the tool is out until it enters again.
+    void Left(const cc::Object& tool);
+    /// The contact began: true for a new sweep (the first contact, or the tool has moved since the last
+    /// one ended), false when the target came back under a tool held still.
+    bool Entered(const cc::Object& tool);
+
+  private:
+    bool out_ = false;
+    bool moved_ = false;
+    cc::Vec3 leftAt_;
+};
+
 /// Delivery: the item is consumed (touch shape and tool component removed, path tweens stopped),
 /// moved under `into` keeping its world position, and tweened to `localTarget` over `seconds`.
 template <class Tool>

@@ -85,7 +85,7 @@ void Runtime::Step(Ticks realTicks) {
 // Component conveniences that reach the runtime --------------------------------------------------------
 
 void Component::Invoke(std::string_view op, float delay, TimeKind kind) {
-    if (Runtime* rt = Runtime::Current()) rt->scheduler().Invoke(id(), std::string(op), Seconds(delay), kind);
+    if (Runtime* rt = Runtime::Current()) rt->scheduler().Invoke(id(), op, Seconds(delay), kind);
 }
 
 void Component::CancelInvoke(std::string_view op) {

@@ -10,6 +10,8 @@
 #include "kit/contact.h"
 #include "kit/reward_screen.h"
 #include "platform/input/input.h"
+#include "platform/motion/animator.h"
+#include "platform/physics/physics.h"
 #include "platform/runtime.h"
 #include "platform/scene/scene_manager.h"
 
@@ -179,6 +181,106 @@ TEST_F(Bath, TowelTimeBringsTheTowelLikeItsButton) {
     bath->ObjectBtn(4);
     bath->ObjectBtn(0);
     EXPECT_TRUE(Obj("Canvas/Grid/ToolSoap").button->interactable);
+}
+
+// The wetting and drying stages, reached as play reaches them, with the tool held through the real input.
+class BathSweeps : public Bath {
+  protected:
+    struct Stage {
+        const char* tool;
+        const char* babyState;  // how the baby moves during the stage
+        float dropsAlpha;       // the drops as the stage finds them
+        float step;             // what one sweep does to them
+        float halfWidth;        // of the tool's touch box, in the bath's units
+    };
+    static constexpr Stage kStages[] = {
+        {"Bath/shower", "babysoap", 0.0f, 0.2f, 105},    // the baby still sways as the soap left it
+        {"Bath/towel", "babyshower", 1.0f, -0.1f, 115},  // and bounces after the shower
+    };
+
+    cc::Object& BringOn(const Stage& s) {
+        if (std::string(s.tool) == "Bath/shower") {
+            bath->SoapDone();  // the soap glides out in 1 s, then the shower is a tool
+            Frames(62);
+        } else {
+            bath->TowelTime();  // the towel glides in in 0.8 s
+            Frames(50);
+        }
+        Obj("Bath/Baby").Get<cc::Animator>()->Play(s.babyState);
+        Obj("Bath/Baby/Drops").sprite->color.a = s.dropsAlpha;
+        Obj("Bath/Baby/Drops/Sheen").sprite->color.a = s.dropsAlpha;
+        cc::Object& tool = Obj(s.tool);
+        EXPECT_TRUE(tool.shape && tool.shape->enabled);
+        EXPECT_TRUE(Obj("Bath/Baby/Drops").shape->enabled);
+        return tool;
+    }
+    // The bath is scaled by 0.01 at the origin: its units are reference pixels from the screen's centre.
+    void Press(cc::Object& tool) {
+        rt.input().QueueDown(cc::WorldToScreen(tool.worldPosition()));
+        Frames(1);
+        ASSERT_EQ(rt.input().pressed(), tool.id());
+    }
+    void MoveTo(float x, float y) { rt.input().QueueMove({960 + x, 540 - y}); }
+    float Drops() { return Obj("Bath/Baby/Drops").sprite->color.a; }
+
+    // The drops span 380 units across, centred 10 above the bath's origin, and breathe with the baby up to
+    // 3 % (soap sway) or 6 % (bounce) larger: a tool whose edge is 193 from the centre is met at every
+    // swell and left at every ebb.
+    static constexpr float kDropsY = 10;
+    static float EdgeX(const Stage& s) { return 193 + s.halfWidth; }
+};
+
+TEST_F(BathSweeps, AToolHeldStillOnTheBreathingBabyCountsOnlyItsWayIn) {
+    for (const Stage& s : kStages) {
+        SCOPED_TRACE(s.tool);
+        SetUp();
+        cc::Object& tool = BringOn(s);
+        cc::Object& drops = Obj("Bath/Baby/Drops");
+        Press(tool);
+        MoveTo(EdgeX(s), kDropsY);
+        bool met = false, left = false;
+        for (int f = 0; f < 300; ++f) {  // five seconds, the finger still
+            Frames(1);
+            (rt.physics().InContact(tool, drops) ? met : left) = true;
+        }
+        EXPECT_TRUE(met && left) << "the breathing takes the drops in and out under the tool";
+        EXPECT_EQ(Drops(), s.dropsAlpha + s.step) << "the way in counts, the breathing nothing more";
+        rt.input().QueueUp();
+        Frames(1);
+    }
+}
+
+TEST_F(BathSweeps, EverySweepInAndOutCountsAlsoBackToWhereItRested) {
+    for (const Stage& s : kStages) {
+        SCOPED_TRACE(s.tool);
+        SetUp();
+        cc::Object& tool = BringOn(s);
+        Press(tool);
+        float expected = s.dropsAlpha;
+        auto sweep = [&](float x) {
+            MoveTo(x, kDropsY);
+            Frames(12);
+            MoveTo(700, kDropsY);  // well clear of the baby
+            Frames(12);
+            expected += s.step;
+        };
+        sweep(0);
+        sweep(100);
+        EXPECT_EQ(Drops(), expected);
+        // Resting on the edge while the baby breathes, then out and back to the very same place.
+        MoveTo(EdgeX(s), kDropsY);
+        Frames(120);
+        expected += s.step;
+        EXPECT_EQ(Drops(), expected);
+        MoveTo(700, kDropsY);
+        Frames(12);
+        MoveTo(EdgeX(s), kDropsY);
+        Frames(60);
+        expected += s.step;
+        EXPECT_EQ(Drops(), expected) << "moved out and back in is a sweep, wherever it ends";
+        rt.input().QueueUp();
+        Frames(1);
+    }
 }
 
 }  // namespace

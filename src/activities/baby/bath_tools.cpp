@@ -188,8 +188,12 @@ void RazorCollider::OnContactBegin(cc::Object& other) {
 
 // ShowerCollider -------------------------------------------------------------------------------------
 
+void ShowerCollider::OnContactEnd(cc::Object& other) {
+    if (kit::Guard(object(), "shower", other, "Shower")) sweep_.Left(object());
+}
+
 void ShowerCollider::OnContactBegin(cc::Object& other) {
-    if (!kit::Guard(object(), "shower", other, "Shower")) return;
+    if (!kit::Guard(object(), "shower", other, "Shower") || !sweep_.Entered(object())) return;
     BabyBath* bath = BabyBath::instance.get();
     if (!bath) return;
     cc::Log("Shower collide");
@@ -217,8 +221,12 @@ void ShowerCollider::OnContactBegin(cc::Object& other) {
 
 // TowelCollider --------------------------------------------------------------------------------------
 
+void TowelCollider::OnContactEnd(cc::Object& other) {
+    if (kit::Guard(object(), "towel", other, "Shower")) sweep_.Left(object());
+}
+
 void TowelCollider::OnContactBegin(cc::Object& other) {
-    if (!kit::Guard(object(), "towel", other, "Shower")) return;
+    if (!kit::Guard(object(), "towel", other, "Shower") || !sweep_.Entered(object())) return;
     BabyBath* bath = BabyBath::instance.get();
     if (!bath) return;
     cc::Log("Towel collide");

@@ -7,6 +7,9 @@
 //   RazorCollider  soap on a "Soap" spot: counts each spot once
 //   ShowerCollider shower on the drops: raises them by 0.2 a sweep
 //   TowelCollider  towel on the drops: wipes them by 0.1 a sweep
+// A sweep is the tool's own way in: the drops breathe with the baby, and their coming back under a
+// tool held still is no sweep (kit::SweepGate).
+#include "kit/contact.h"
 #include "kit/drag_tool.h"
 #include "platform/scene/component.h"
 #include "platform/scene/world.h"
@@ -73,13 +76,23 @@ class ShowerCollider : public cc::Component {
     cc::ObjectRef WaterP;
     cc::ObjectRef bubles;  ///< the foam, washed away by the first sweep
     void Start() override { counter = 0; }
+    void Update() override { sweep_.Follow(object()); }
     void OnContactBegin(cc::Object& other) override;
+    void OnContactEnd(cc::Object& other) override;
+
+  private:
+    kit::SweepGate sweep_;
 };
 
 class TowelCollider : public cc::Component {
   public:
     static constexpr float kStep = 0.1f;
+    void Update() override { sweep_.Follow(object()); }
     void OnContactBegin(cc::Object& other) override;
+    void OnContactEnd(cc::Object& other) override;
+
+  private:
+    kit::SweepGate sweep_;
 };
 
 /// Sets the tint of the first active object of that name (sprite, else image); nothing when absent.

@@ -21,20 +21,26 @@ Scheduler::~Scheduler() {
     }
 }
 
-void Scheduler::Invoke(ComponentId owner, std::string op, Seconds delay, TimeKind kind) {
+const std::string* Scheduler::Intern(std::string_view op) {
+    auto it = opNames_.find(op);
+    if (it == opNames_.end()) it = opNames_.emplace(op).first;
+    return &*it;
+}
+
+void Scheduler::Invoke(ComponentId owner, std::string_view op, Seconds delay, TimeKind kind) {
     Ticks due = clock_.Now(kind) + std::max<Ticks>(0, delay.ToTicks());
-    calls_.push_back({owner, std::move(op), due, kind, nextOrder_++});
+    calls_.push_back({owner, Intern(op), due, kind, nextOrder_++});
     calls_.back().order = (clock_.frameCount() << 20) | (nextOrder_ & 0xfffff);
 }
 
 void Scheduler::CancelInvoke(ComponentId owner, std::string_view op) {
     for (Call& c : calls_)
-        if (c.owner == owner && (op.empty() || c.op == op)) c.cancelled = true;
+        if (c.owner == owner && (op.empty() || *c.op == op)) c.cancelled = true;
 }
 
 bool Scheduler::IsInvoking(ComponentId owner, std::string_view op) const {
     return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) {
-        return !c.cancelled && c.owner == owner && (op.empty() || c.op == op);
+        return !c.cancelled && c.owner == owner && (op.empty() || *c.op == op);
     });
 }
 
@@ -106,49 +112,48 @@ void Scheduler::Run() {
     const std::uint64_t frame = clock_.frameCount();
     auto madeBefore = [frame](std::uint64_t order) { return (order >> 20) < frame; };
 
-    struct Ready {
-        Ticks due;
-        std::uint64_t order;
-        bool isCall;
-        std::size_t index;
-    };
-    std::vector<Ready> ready;
+    std::vector<Ready>& ready = ready_;
+    ready.clear();
     for (std::size_t i = 0; i < calls_.size(); ++i) {
         const Call& c = calls_[i];
         if (!c.cancelled && madeBefore(c.order) && clock_.Now(c.kind) >= c.due)
-            ready.push_back({c.due, c.order, true, i});
+            ready.push_back({c.due, c.order, ready.size(), true, i});
     }
     for (std::size_t i = 0; i < sequences_.size(); ++i) {
         const Running* r = sequences_[i];
         if (!r->stopped && madeBefore(r->order) && clock_.Now(r->kind) >= r->due)
-            ready.push_back({r->due, r->order, false, i});
+            ready.push_back({r->due, r->order, ready.size(), false, i});
     }
-    std::stable_sort(ready.begin(), ready.end(), [](const Ready& a, const Ready& b) {
-        return a.due != b.due ? a.due < b.due : a.order < b.order;
+    // A stable order without stable_sort, whose buffer is a heap allocation: ties fall back to the order
+    // found.
+    std::sort(ready.begin(), ready.end(), [](const Ready& a, const Ready& b) {
+        if (a.due != b.due) return a.due < b.due;
+        if (a.order != b.order) return a.order < b.order;
+        return a.position < b.position;
     });
 
     // Take the ready sequences by pointer before anything runs: running code may add entries.
-    std::vector<Running*> readySeq(ready.size(), nullptr);
-    std::vector<Call> readyCalls(ready.size());
+    readySeq_.assign(ready.size(), nullptr);
+    readyCalls_.resize(ready.size());
     for (std::size_t k = 0; k < ready.size(); ++k) {
         if (ready[k].isCall) {
-            readyCalls[k] = calls_[ready[k].index];
+            readyCalls_[k] = calls_[ready[k].index];
             calls_[ready[k].index].cancelled = true;  // each call runs once
         } else {
-            readySeq[k] = sequences_[ready[k].index];
+            readySeq_[k] = sequences_[ready[k].index];
         }
     }
 
     ++depth_;
     for (std::size_t k = 0; k < ready.size(); ++k) {
         if (ready[k].isCall) {
-            const Call& c = readyCalls[k];
+            const Call& c = readyCalls_[k];
             Component* comp = world_.FindComponent(c.owner);
             if (!comp) continue;  // its component or object is gone: the call ends silently
             std::string error;
-            if (!Registry::Global().Call(*comp, c.op, 0, &error)) LogWarning("delayed call: " + error);
+            if (!Registry::Global().Call(*comp, *c.op, 0, &error)) LogWarning("delayed call: " + error);
         } else {
-            Running* r = readySeq[k];
+            Running* r = readySeq_[k];
             if (r->stopped) continue;
             if (!world_.FindComponent(r->owner)) {
                 r->stopped = true;

@@ -120,3 +120,26 @@ TEST_F(SchedulerTest, CancelInvokeDropsPendingCalls) {
     EXPECT_NE(Recorder::Journal().back(), "r:tick");
 }
 }  // namespace
+
+namespace {
+TEST_F(SchedulerTest, CallsDueInOneFrameRunByDueTimeThenInTheOrderAsked) {
+    auto make = [&](const char* label) {
+        Recorder* r = rt.world().Create(label).Add<Recorder>();
+        r->label = label;
+        return r;
+    };
+    Recorder* a = make("a");
+    Recorder* b = make("b");
+    Recorder* c = make("c");
+    frames(1);
+    Recorder::Journal().clear();
+    // All three fall due between the second and the third frame.
+    a->Invoke("Tick", 0.045f);
+    b->Invoke("Tick", 0.04f);
+    c->Invoke("Tick", 0.045f);
+    frames(2);
+    EXPECT_TRUE(Recorder::Journal().empty());
+    frames(1);
+    EXPECT_EQ(Recorder::Journal(), (std::vector<std::string>{"b:tick", "a:tick", "c:tick"}));
+}
+}  // namespace
