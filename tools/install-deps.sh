@@ -6,7 +6,7 @@ what=${1:-build}
 
 play_pkgs=(build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libsqlite3-dev nlohmann-json3-dev
-  libepoxy-dev libegl1 libgles2 libegl-mesa0 libgl1-mesa-dri
+  libepoxy-dev zlib1g-dev libegl1 libgles2 libegl-mesa0 libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev libbox2d-dev libtweeny-dev
   fonts-noto-color-emoji fonts-comic-neue)
 test_pkgs=(xvfb xauth clang-format)

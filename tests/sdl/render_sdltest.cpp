@@ -10,7 +10,9 @@
 #include "platform/scene/world.h"
 #include "platform/sdl/desktop.h"
 #include "platform/sdl/manifest.h"
+#include "platform/scene/scene_file.h"
 #include "platform/sdl/png.h"
+#include "support/count_allocations.h"
 
 namespace cc {
 namespace {
@@ -217,6 +219,80 @@ TEST_F(RenderTest, SpriteMasksHideOrRevealWhatTheyCover) {
             EXPECT_TRUE(Near(At(img, corner.x, corner.y), kCream));
         }
     }
+}
+
+// One fixture scene, probed at points whose colour each mask, fill and nine-slice decides.
+TEST_F(RenderTest, TheDrawingFixtureShowsEachMaskFillAndSliceWhereItShould) {
+    Value doc;
+    std::string error;
+    ASSERT_TRUE(ReadJsonFile(std::string(CC_SOURCE_DIR) + "/tests/fixtures/draw_fixture.json", doc, error)) << error;
+    SceneLoadResult loaded = LoadScene(world(), doc, "draw_fixture.json");
+    ASSERT_TRUE(loaded.ok) << (loaded.errors.empty() ? "" : loaded.errors[0]);
+    art::RgbaImage img = Shot("fixture.png");
+    const Rgb kGreen{0, 153, 0}, kPink{255, 102, 178};
+    // Canvas points: reference pixels from the centre, y up.
+    auto ui = [](float x, float y) { return Vec2{960 + x, 540 - y}; };
+    struct Probe {
+        const char* what;
+        Vec2 at;
+        bool coloured;  // the shape's own colour, or the background
+        Rgb colour;
+    } probes[] = {
+        {"inside: the round mask's centre", Px(-6, 2), true, kRed},
+        {"inside: the mask's square corner, outside its circle", Px(-6 + 0.85f, 2 + 0.85f), false, kRed},
+        {"inside: beyond the mask", Px(-6 + 1.3f, 2), false, kRed},
+        {"outside: under the square mask", Px(-2, 2), false, kBlue},
+        {"outside: the square mask's corner", Px(-2 + 0.45f, 2 + 0.45f), false, kBlue},
+        {"outside: beyond the mask", Px(-2 + 1.2f, 2), true, kBlue},
+        {"horizontal fill: its left half", ui(-600 - 100, -250), true, kGreen},
+        {"horizontal fill: its right half", ui(-600 + 100, -250), false, kGreen},
+        {"vertical fill from the top: the top quarter", ui(-150, -250 + 160), true, kGreen},
+        {"vertical fill from the top: below it", ui(-150, -250 + 60), false, kGreen},
+        {"radial fill: the upper right", ui(250 + 60, -250 + 60), true, kGreen},
+        {"radial fill: the lower right", ui(250 + 60, -250 - 60), false, kGreen},
+        {"radial fill: the upper left", ui(250 - 60, -250 + 60), false, kGreen},
+        {"nine-slice: the corner stays round", ui(-600 + 2, 420 + 58), false, kPink},
+        {"nine-slice: beside the corner the edge is straight", ui(-600 + 40, 420 + 57), true, kPink},
+        {"nine-slice: the middle", ui(0, 420), true, kPink},
+    };
+    for (const Probe& p : probes) {
+        Rgb got = At(img, p.at.x, p.at.y);
+        if (p.coloured)
+            EXPECT_TRUE(Near(got, p.colour, 24)) << p.what << ": " << got.r << "," << got.g << "," << got.b;
+        else
+            EXPECT_TRUE(Near(got, kCream)) << p.what << ": " << got.r << "," << got.g << "," << got.b;
+    }
+    // A sliced bar cut by its fill: the left end keeps its round cap, the fill stops half way.
+    Vec2 leftCap = ui(300 - 500 + 2, 150 + 43), leftBody = ui(300 - 500 + 60, 150), right = ui(300 + 250, 150);
+    EXPECT_TRUE(Near(At(img, leftCap.x, leftCap.y), kCream)) << "the bar's end stays round";
+    EXPECT_FALSE(Near(At(img, leftBody.x, leftBody.y), kCream)) << "the bar's filled part";
+    EXPECT_TRUE(Near(At(img, right.x, right.y), kCream)) << "past the fill";
+}
+
+// Drawing a frame whose pictures are all made allocates nothing: not the walk, the sort, the batch,
+// masks, fills, text or particles.
+TEST_F(RenderTest, AFrameInSteadyStateAllocatesNothing) {
+    Value doc;
+    std::string error;
+    ASSERT_TRUE(ReadJsonFile(std::string(CC_SOURCE_DIR) + "/tests/fixtures/draw_fixture.json", doc, error)) << error;
+    ASSERT_TRUE(LoadScene(world(), doc, "draw_fixture.json").ok);
+    Object& label = world().Create("Label", world().Find("Canvas")->id());
+    label.size = {600, 100};
+    label.text = Text{"Steady as she goes", {0, 0, 0, 1}, 60};
+    Object& burst = world().Create("Burst");
+    burst.particles = ParticleEffect{"sparkles", true, false, true, 2, 0, {}};
+    // One whole loop of the burst first, so every particle's picture has been made.
+    for (int i = 0; i < 130; ++i) {
+        burst.particles->elapsed += 1.0 / 60;
+        ASSERT_TRUE(DrawOffscreenFrame(world(), 1920, 1080, error)) << error;
+    }
+    long before = cctest::g_allocations.load();
+    for (int i = 0; i < 30; ++i) {
+        burst.particles->elapsed += 1.0 / 60;
+        world().FindPath("Canvas/Horizontal")->image->fillAmount = 0.3f + 0.01f * static_cast<float>(i);
+        DrawOffscreenFrame(world(), 1920, 1080, error);
+    }
+    EXPECT_EQ(cctest::g_allocations.load() - before, 0);
 }
 
 TEST_F(RenderTest, MissingResourceDrawsTheMarkerAndWarnsOnce) {

@@ -16,6 +16,7 @@
 #include "platform/scene/world.h"
 #include "platform/sdl/manifest.h"
 #include "platform/sdl/gl_device.h"
+#include "platform/sdl/png_writer.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/services/ads.h"
 
@@ -27,36 +28,6 @@ std::string& LoadedDir() {
     return dir;
 }
 
-bool SavePng(SDL_Surface* surface, const std::string& path, std::string& error) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::path p(path);
-    if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
-    if (ec) {
-        error = "screenshot: cannot make the folder " + p.parent_path().string() + ": " + ec.message();
-        return false;
-    }
-    if (IMG_SavePNG(surface, path.c_str()) != 0) {
-        error = "screenshot: cannot write " + path + ": " + IMG_GetError();
-        return false;
-    }
-    return true;
-}
-
-/// Writes rows of RGBA (top first) as a PNG.
-bool SavePixels(std::vector<std::uint8_t>& pixels, int width, int height, const std::string& path,
-                std::string& error) {
-    SDL_Surface* s =
-        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!s) {
-        error = std::string("screenshot: ") + SDL_GetError();
-        return false;
-    }
-    bool ok = SavePng(s, path, error);
-    SDL_FreeSurface(s);
-    return ok;
-}
-
 /// A GL context with its renderer and an off-screen target: the window's, or the one screenshots use when
 /// there is no window. The renderer's GL objects go before the context.
 struct Drawer {
@@ -64,7 +35,7 @@ struct Drawer {
     std::unique_ptr<draw::SceneRenderer> scene;
     gl::Target target;      ///< what the window shows, or the last screenshot
     gl::Target screenshot;  ///< screenshots taken while a window is open
-    std::vector<std::uint8_t> pixels;
+    std::vector<std::uint8_t> pixels, pngWork;
 
     bool Start(std::unique_ptr<gl::Device> d, std::string& error) {
         device = std::move(d);
@@ -95,7 +66,7 @@ struct Drawer {
             error = "screenshot: the picture cannot be read back";
             return false;
         }
-        return SavePixels(pixels, width, height, path, error);
+        return art::WriteOpaquePng(path, pixels.data(), width, height, pngWork, error);
     }
 };
 
@@ -262,7 +233,6 @@ bool DesktopFrontEnd::Open(const DesktopOptions& o) {
     Impl& m = *impl_;
     if (m.window || m.audioOpen) return true;
     if (!o.window) return OpenAudio(o);
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches come as touches, not also as a mouse
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -474,7 +444,7 @@ bool DesktopFrontEnd::SaveWindowPng(const std::string& path, std::string& error)
         error = "screenshot: cannot read the window";
         return false;
     }
-    return SavePixels(d.pixels, d.target.width, d.target.height, path, error);
+    return art::WriteOpaquePng(path, d.pixels.data(), d.target.width, d.target.height, d.pngWork, error);
 }
 
 void DesktopFrontEnd::PlayAudio(Audio& audio, const World* world) {

@@ -71,6 +71,15 @@ float Hash01(std::uint32_t a, std::uint32_t b, std::uint32_t salt) {
     return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
 }
 
+/// Text is baked at a few sizes and the quad scaled to the size wanted, so a label growing under a tween
+/// is baked a handful of times, not every frame. Steps of about 6 % are not seen.
+int BakedTextPixels(int px) {
+    if (px <= 24) return px;
+    float size = 24;
+    while (size < static_cast<float>(px)) size *= 1.06f;
+    return std::min(static_cast<int>(std::ceil(size)), 400);
+}
+
 std::uint64_t TextKey(std::string_view text, int px, int wrap, int align) {
     std::uint64_t h = std::hash<std::string_view>{}(text);
     for (int v : {px, wrap, align}) h = (h ^ static_cast<std::uint32_t>(v)) * 0x100000001B3ull;
@@ -394,7 +403,7 @@ SceneRenderer::Picture* SceneRenderer::TextPictureFor(const std::string& text, i
     if (!f) return nullptr;
     TTF_SetFontWrappedAlign(f, align < 0 ? TTF_WRAPPED_ALIGN_LEFT
                                          : (align > 0 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_CENTER));
-    art::RgbaImage img;
+    art::RgbaImage& img = textImage_;  // kept, so a changing label reuses its buffer
     if (!SurfaceToImageFree(TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
                                                            static_cast<Uint32>(wrap)),
                             img))
@@ -593,11 +602,13 @@ void SceneRenderer::DrawText(const Object& o, bool underCanvas) {
     if (!(s > 0)) return;
     float refPerLocal = s * kPixelsPerUnit;
     float fontRef = tx.fontSize * (underCanvas ? refPerLocal : s);
-    int px = std::clamp(static_cast<int>(std::lround(fontRef * scale_)), 4, 400);
-    int wrap = o.size.x > 0 ? static_cast<int>(o.size.x * refPerLocal * scale_) : 0;
+    float wanted = std::clamp(fontRef * scale_, 4.0f, 400.0f);
+    int px = BakedTextPixels(static_cast<int>(std::lround(wanted)));
+    float bakedPerWanted = static_cast<float>(px) / wanted;
+    int wrap = o.size.x > 0 ? static_cast<int>(o.size.x * refPerLocal * scale_ * bakedPerWanted) : 0;
     Picture* p = TextPictureFor(tx.text, px, std::max(wrap, 0), tx.align);
     if (!p) return;
-    float localPerPixel = 1.0f / (scale_ * refPerLocal);
+    float localPerPixel = 1.0f / (scale_ * refPerLocal * bakedPerWanted);
     float w = static_cast<float>(p->width) * localPerPixel, h = static_cast<float>(p->height) * localPerPixel;
     float x0 = -w / 2;
     if (o.size.x > 0 && tx.align < 0) x0 = -o.size.x / 2;

@@ -133,6 +133,7 @@ class SceneRenderer {
     std::vector<Item> canvases_;
     std::vector<Mask> masks_;
     std::vector<std::uint8_t> scratch_;
+    art::RgbaImage textImage_;
     int walk_ = 0;
     double particleTime_ = 0;
 };
