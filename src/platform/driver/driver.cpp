@@ -838,6 +838,8 @@ bool ScriptDriver::Execute(const std::vector<std::string>& w, std::string& error
         }
         std::string why;
         if (hooks_.screenshot(w[1], why)) return true;
+        // The renderer's messages name the screenshot already; say it once.
+        if (why.rfind("screenshot: ", 0) == 0) why.erase(0, 12);
         error = "screenshot: cannot write '" + w[1] + "'" + (why.empty() ? "" : ": " + why);
         return false;
     }
