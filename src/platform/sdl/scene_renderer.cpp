@@ -142,6 +142,21 @@ gl::Cut CutFor(FillMethod m) {
     return gl::Cut::None;
 }
 
+/// Premultiplied copy of `img` with a border of `gutter` pixels, each a copy of the nearest edge pixel.
+void Premultiply(const art::RgbaImage& img, int gutter, std::vector<std::uint8_t>& out) {
+    int w = img.width + 2 * gutter, h = img.height + 2 * gutter;
+    out.resize(static_cast<std::size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y) {
+        int sy = std::clamp(y - gutter, 0, img.height - 1);
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t* s = img.At(std::clamp(x - gutter, 0, img.width - 1), sy);
+            std::uint8_t* d = &out[(static_cast<std::size_t>(y) * w + x) * 4];
+            for (int c = 0; c < 3; ++c) d[c] = static_cast<std::uint8_t>((s[c] * s[3] + 127) / 255);
+            d[3] = s[3];
+        }
+    }
+}
+
 }  // namespace
 
 bool SurfaceToImageFree(SDL_Surface* s, art::RgbaImage& out) {
@@ -250,20 +265,7 @@ bool SceneRenderer::PlaceInPage(const art::RgbaImage& img, Picture& p) {
         else
             *hole = std::move(page);
     }
-    // Premultiplied, with the edge copied into the gutter.
-    scratch_.resize(static_cast<std::size_t>(w) * h * 4);
-    for (int y = 0; y < h; ++y) {
-        int sy = std::clamp(y - kGutter, 0, img.height - 1);
-        for (int x = 0; x < w; ++x) {
-            int sx = std::clamp(x - kGutter, 0, img.width - 1);
-            const std::uint8_t* s = img.At(sx, sy);
-            std::uint8_t* d = &scratch_[(static_cast<std::size_t>(y) * w + x) * 4];
-            d[0] = static_cast<std::uint8_t>((s[0] * s[3] + 127) / 255);
-            d[1] = static_cast<std::uint8_t>((s[1] * s[3] + 127) / 255);
-            d[2] = static_cast<std::uint8_t>((s[2] * s[3] + 127) / 255);
-            d[3] = s[3];
-        }
-    }
+    Premultiply(img, kGutter, scratch_);
     Page& page = pages_[chosen];
     batch_.Upload(page.texture, r.x, r.y, w, h, scratch_.data());
     page.liveArea += static_cast<long>(w) * h;
@@ -277,27 +279,26 @@ bool SceneRenderer::PlaceInPage(const art::RgbaImage& img, Picture& p) {
     return true;
 }
 
+bool SceneRenderer::OwnTexture(const art::RgbaImage& img, Picture& p) {
+    p.texture = batch_.CreateTexture(img.width, img.height);
+    if (!p.texture) return false;
+    Premultiply(img, 0, scratch_);
+    p.page = -1;
+    p.u0 = p.v0 = 0;
+    p.u1 = p.v1 = 1;
+    return batch_.Upload(p.texture, 0, 0, img.width, img.height, scratch_.data());
+}
+
 SceneRenderer::Picture* SceneRenderer::Place(const std::string& key, const art::RgbaImage& img) {
     Picture p;
     p.width = img.width;
     p.height = img.height;
     p.pad = img.pad;
     p.lastFrame = frame_;
-    if (!PlaceInPage(img, p)) {
-        // Larger than a page: a texture of its own.
-        p.texture = batch_.CreateTexture(img.width, img.height);
-        if (!p.texture) {
-            Warn("@tex" + key, "drawing: no texture for '" + key + "'");
-            return nullptr;
-        }
-        scratch_.resize(img.pixels.size());
-        for (std::size_t i = 0; i < img.pixels.size(); i += 4) {
-            std::uint8_t a = img.pixels[i + 3];
-            for (int c = 0; c < 3; ++c)
-                scratch_[i + c] = static_cast<std::uint8_t>((img.pixels[i + c] * a + 127) / 255);
-            scratch_[i + 3] = a;
-        }
-        batch_.Upload(p.texture, 0, 0, img.width, img.height, scratch_.data());
+    // Larger than a page: a texture of its own.
+    if (!PlaceInPage(img, p) && !OwnTexture(img, p)) {
+        Warn("@tex" + key, "drawing: no texture for '" + key + "'");
+        return nullptr;
     }
     auto it = pictures_.find(key);
     if (it != pictures_.end()) ForgetPicture(it->second);
@@ -410,15 +411,7 @@ SceneRenderer::Picture* SceneRenderer::TextPictureFor(const std::string& text, i
         return nullptr;
     // Text has a texture of its own: it changes while pictures stay.
     Picture p;
-    p.texture = batch_.CreateTexture(img.width, img.height);
-    if (!p.texture) return nullptr;
-    scratch_.resize(img.pixels.size());
-    for (std::size_t i = 0; i < img.pixels.size(); i += 4) {
-        std::uint8_t a = img.pixels[i + 3];
-        for (int c = 0; c < 3; ++c) scratch_[i + c] = static_cast<std::uint8_t>((img.pixels[i + c] * a + 127) / 255);
-        scratch_[i + 3] = a;
-    }
-    batch_.Upload(p.texture, 0, 0, img.width, img.height, scratch_.data());
+    if (!OwnTexture(img, p)) return nullptr;
     p.width = img.width;
     p.height = img.height;
     p.lastFrame = frame_;

@@ -84,6 +84,7 @@ class SceneRenderer {
     Picture* Synthetic(const std::string& key, const art::Drawing& d);
     Picture* Place(const std::string& key, const art::RgbaImage& img);
     bool PlaceInPage(const art::RgbaImage& img, Picture& p);
+    bool OwnTexture(const art::RgbaImage& img, Picture& p);
     void ForgetPicture(const Picture& p);
     Picture* TextPictureFor(const std::string& text, int pixelSize, int wrapPixels, int align);
     bool Glyph(const std::string& utf8, bool emoji, int pixelHeight, art::RgbaImage& out);
