@@ -1,7 +1,13 @@
-// Key store writes (each committed and synced before it returns) and reads, on a file in a temp dir.
+// Key store writes (each committed before it returns) and reads, on a file in a temp dir.
+//
+// Budget: a SetInt on the main thread takes under 50 us at the 99th percentile, so no write costs
+// the frame a disk sync. BM_SetIntLatency times every call and reports median, p99 and worst in us;
+// the label says whether p99 is within budget.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +17,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr double kSetIntP99BudgetUs = 50;
 
 /// A store file in a fresh temp folder, removed afterwards.
 struct TempStore {
@@ -46,6 +54,31 @@ void BM_SetInt(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SetInt);
+
+/// Each SetInt timed on its own: the frame feels the slow calls, which a mean hides.
+void BM_SetIntLatency(benchmark::State& state) {
+    TempStore t;
+    if (!t.store.persistent()) state.SkipWithError("no store file");
+    auto keys = Keys(64);
+    std::vector<double> us;
+    us.reserve(1 << 20);
+    int i = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        t.store.SetInt(keys[static_cast<std::size_t>(i) % keys.size()], i);
+        auto end = std::chrono::steady_clock::now();
+        us.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        ++i;
+    }
+    if (us.empty()) return;
+    std::sort(us.begin(), us.end());
+    auto at = [&](double q) { return us[static_cast<std::size_t>(q * static_cast<double>(us.size() - 1))]; };
+    state.counters["median_us"] = at(0.5);
+    state.counters["p99_us"] = at(0.99);
+    state.counters["worst_us"] = us.back();
+    state.SetLabel(at(0.99) > kSetIntP99BudgetUs ? "p99 OVER the 50 us budget" : "p99 within the 50 us budget");
+}
+BENCHMARK(BM_SetIntLatency)->Iterations(20000);
 
 void BM_SetFloat(benchmark::State& state) {
     TempStore t;
