@@ -1,8 +1,8 @@
 // Key store writes (each committed before it returns) and reads, on a file in a temp dir.
 //
 // Budget: a SetInt on the main thread takes under 50 us at the 99th percentile, so no write costs
-// the frame a disk sync. BM_SetIntLatency times every call and reports median, p99 and worst in us;
-// the label says whether p99 is within budget.
+// the frame a disk sync. BM_SetIntLatency times every call and reports median, p99 and worst in us and the
+// calls over 1 ms; the label says whether p99 is within budget.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -76,9 +76,12 @@ void BM_SetIntLatency(benchmark::State& state) {
     state.counters["median_us"] = at(0.5);
     state.counters["p99_us"] = at(0.99);
     state.counters["worst_us"] = us.back();
-    state.SetLabel(at(0.99) > kSetIntP99BudgetUs ? "p99 OVER the 50 us budget" : "p99 within the 50 us budget");
+    state.counters["over_1ms"] =
+        static_cast<double>(std::count_if(us.begin(), us.end(), [](double v) { return v > 1000; }));
+    state.SetLabel(at(0.99) > kSetIntP99BudgetUs ? "p99 OVER the 50 us budget"
+                                                 : "p99 within the 50 us budget");
 }
-BENCHMARK(BM_SetIntLatency)->Iterations(20000);
+BENCHMARK(BM_SetIntLatency)->Iterations(200000);
 
 void BM_SetFloat(benchmark::State& state) {
     TempStore t;
