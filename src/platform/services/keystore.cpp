@@ -173,6 +173,7 @@ std::string RowFault(sqlite3_stmt* st, KeyEntry& e) {
         return std::string("its key is ") + (keyType ? keyType : "missing") + ", not text";
     const auto* kind = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
     int type = sqlite3_column_type(st, 3);
+    if (type == SQLITE_NULL) return "it holds no value";
     if (kind && std::strcmp(kind, "int") == 0) {
         if (type != SQLITE_INTEGER) return "an int entry holds no whole number";
         sqlite3_int64 v = sqlite3_column_int64(st, 3);
@@ -372,9 +373,9 @@ std::string DiagnoseAccess(const std::string& path) {
         std::string file = path + side;
         struct stat st {};
         if (::stat(file.c_str(), &st) != 0) {
-            if (errno == ENOENT && !folderWritable)
-                return file + " cannot be made: the folder " + folder + " is read-only (" + folderWhy + ")";
-            continue;
+            if (errno != ENOENT || folderWritable) continue;
+            std::string why = "the folder " + folder + " is read-only (" + folderWhy + ")";
+            return *side ? file + " cannot be made: " + why : why;
         }
         if (S_ISDIR(st.st_mode)) return file + " is a folder, not a file";
         if (!S_ISREG(st.st_mode)) return file + " is not a regular file";
@@ -637,7 +638,9 @@ KeyStore KeyStore::Open(const std::string& path, ServiceLog log) {
             say(head + "; its values cannot be read either (" + readWhy + ")" + inMemory);
         } else {
             say(head + "; read its " + std::to_string(me.entries.size()) + " saved values" +
-                (read == ReadFrom::FileAlone ? " from the file alone (its log cannot be read)" : "") +
+                (read == ReadFrom::FileAlone && ::stat((path + "-wal").c_str(), &st) == 0 && st.st_size != 0
+                     ? " from the file alone (its log cannot be read)"
+                     : "") +
                 ", and changes are kept in memory for this run only");
         }
         return KeyStore(std::move(impl));
