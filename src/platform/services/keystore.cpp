@@ -283,6 +283,15 @@ sqlite3* TryOpen(const std::string& path, EntryMap& entries, const ServiceLog& s
     return db;
 }
 
+bool Exists(const std::string& p) {
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0;
+}
+
+bool Writable(const std::string& p) {
+    return ::faccessat(AT_FDCWD, p.c_str(), R_OK | W_OK, AT_EACCESS) == 0;
+}
+
 /// `path` as an SQLite file name URI with `query`; every byte that could be read as URI syntax escaped.
 std::string FileUri(const std::string& path, const char* query) {
     static const char* hex = "0123456789ABCDEF";
@@ -308,18 +317,23 @@ enum class ReadFrom { Nothing, FileAndLog, FileAlone };
 /// reads wins.
 ReadFrom ReadWhatCanBeRead(const std::string& path, EntryMap& entries, const ServiceLog& say,
                            std::string& why) {
+    // SQLite makes a missing -wal or -shm even for a reader; a way that would is left out, so reading
+    // leaves the folder as it was. With no log at all the file alone holds everything.
+    const bool log = Exists(path + "-wal"), index = Exists(path + "-shm");
     struct Way {
+        bool usable;
         const char* query;
         int flags;
         bool privateIndex;
         ReadFrom reads;
     };
     const Way ways[] = {
-        {"?mode=ro", SQLITE_OPEN_READONLY, false, ReadFrom::FileAndLog},
-        {"", SQLITE_OPEN_READWRITE, true, ReadFrom::FileAndLog},
-        {"?immutable=1", SQLITE_OPEN_READONLY, false, ReadFrom::FileAlone},
+        {log && index, "?mode=ro", SQLITE_OPEN_READONLY, false, ReadFrom::FileAndLog},
+        {log, "", SQLITE_OPEN_READWRITE, true, ReadFrom::FileAndLog},
+        {true, "?immutable=1", SQLITE_OPEN_READONLY, false, log ? ReadFrom::FileAlone : ReadFrom::FileAndLog},
     };
     for (const Way& way : ways) {
+        if (!way.usable) continue;
         sqlite3* db = nullptr;
         int rc = sqlite3_open_v2(FileUri(path, way.query).c_str(), &db, way.flags | SQLITE_OPEN_URI, nullptr);
         Failure fail;
@@ -346,15 +360,6 @@ ReadFrom ReadWhatCanBeRead(const std::string& path, EntryMap& entries, const Ser
         if (why.empty()) why = fail.why;
     }
     return ReadFrom::Nothing;
-}
-
-bool Exists(const std::string& p) {
-    struct stat st {};
-    return ::lstat(p.c_str(), &st) == 0;
-}
-
-bool Writable(const std::string& p) {
-    return ::faccessat(AT_FDCWD, p.c_str(), R_OK | W_OK, AT_EACCESS) == 0;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -569,6 +574,12 @@ struct KeyStore::Impl {
     }
     /// Opens the file for the run; false (and nothing kept open) when it cannot serve as the store.
     bool OpenFile(const std::string& file, Failure& fail) {
+        if (Exists(file) && !Writable(file)) {
+            // SQLite would open it read-only and make a -wal and -shm beside it with its mode, which
+            // would then stand in the way once the file is writable again.
+            fail.why = "cannot be written";
+            return false;
+        }
         PrepareFile(file);
         auto say = [this](std::string msg) { Say(msg); };
         db = TryOpen(file, entries, say, fail);

@@ -51,6 +51,11 @@ class KeyStoreFile : public ::testing::Test {
         for (const auto& m : messages) all += m + "\n";
         return all;
     }
+    std::set<std::string> Names() const {
+        std::set<std::string> out;
+        for (const auto& e : fs::directory_iterator(dir)) out.insert(e.path().filename().string());
+        return out;
+    }
     std::vector<fs::path> AsideFiles() const {
         std::vector<fs::path> out;
         for (const auto& e : fs::directory_iterator(dir))
@@ -452,6 +457,7 @@ struct Seen {
     float age = -1;
     int coinsAfterWrite = -1;  // the value read back after a write in the same run
     std::string messages;
+    bool noPlayer = false;  // root here, yet could not become the player
 };
 
 Seen OpenAsPlayer(const std::string& path) {
@@ -482,6 +488,7 @@ Seen OpenAsPlayer(const std::string& path) {
     int status = 0;
     waitpid(child, &status, 0);
     Seen seen;
+    seen.noPlayer = WIFEXITED(status) && WEXITSTATUS(status) == 3;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         seen.messages = "<the child failed with status " + std::to_string(status) + ">";
         return seen;
@@ -553,9 +560,12 @@ TEST_P(KeyStoreOutOfReach, IsReadAndKeptForTheRunAndNeverMovedOrChanged) {
     GiveToPlayer(dir);
     c.fault(path);
     const std::string file = Bytes(path), log = Bytes(path + "-wal");
+    const std::set<std::string> names = Names();
 
     Seen seen = OpenAsPlayer(path);
+    const std::set<std::string> namesAfter = Names();
     c.undo(path);
+    if (seen.noPlayer) GTEST_SKIP() << "this machine lets root run nothing as uid " << kPlayer;
     EXPECT_FALSE(seen.persistent);
     EXPECT_EQ(seen.coins, 42) << seen.messages;
     EXPECT_EQ(seen.age, 4.5f);
@@ -564,7 +574,7 @@ TEST_P(KeyStoreOutOfReach, IsReadAndKeptForTheRunAndNeverMovedOrChanged) {
     EXPECT_NE(seen.messages.find(c.read), std::string::npos) << seen.messages;
     EXPECT_EQ(seen.messages.find("moved"), std::string::npos) << seen.messages;
 
-    EXPECT_TRUE(AsideFiles().empty());
+    EXPECT_EQ(namesAfter, names) << "files were made or removed beside the store";
     EXPECT_EQ(Bytes(path), file) << "the store file was changed";
     EXPECT_EQ(Bytes(path + "-wal"), log) << "the store's log was changed";
     KeyStore s = Open();  // with the fault mended, the saved progress is all there
@@ -580,6 +590,7 @@ TEST_F(KeyStoreFile, AnEmptyReadOnlyFolderSaysTheFileCannotBeMadeAndMovesNothing
     ::chmod(dir.c_str(), 0555);
     Seen seen = OpenAsPlayer(path);
     ::chmod(dir.c_str(), 0700);
+    if (seen.noPlayer) GTEST_SKIP() << "this machine lets root run nothing as uid " << kPlayer;
     EXPECT_FALSE(seen.persistent);
     EXPECT_EQ(seen.coins, -1);
     EXPECT_EQ(seen.coinsAfterWrite, 0);
