@@ -340,7 +340,7 @@ TEST_F(KeyStoreFile, AWriteBlockedByAnotherProgramIsKeptAndSavedOnTheNextWrite) 
 // ---- one row that breaks the table's rules ----
 
 /// Runs SQL scripts on the file with SQLite directly, each on a connection of its own; the first error.
-std::string RawExec(const std::string& file, std::initializer_list<const char*> scripts) {
+std::string RawExec(const std::string& file, const std::vector<const char*>& scripts) {
     for (const char* sql : scripts) {
         sqlite3* db = nullptr;
         char* err = nullptr;
@@ -363,8 +363,8 @@ void SaveAndClose(const std::string& path) {
 
 struct BadRow {
     const char* name;
-    std::initializer_list<const char*> sql;  // puts one bad row under the key 'Bad' (or a blob like it)
-    const char* reason;                      // what the message says of it
+    std::vector<const char*> sql;  // puts one bad row under the key 'Bad' (or a blob like it)
+    const char* reason;            // what the message says of it
 };
 
 // Another program, an old build or a hand edit can leave rows the table's CHECK rules forbid.
