@@ -312,9 +312,9 @@ enum class ReadFrom { Nothing, FileAndLog, FileAlone };
 
 /// Reads the entries of a store that cannot be opened for writing, disturbing nothing on disk. Tries,
 /// in order: read-only through the shared index; a private index in memory (for an `-shm` out of reach;
-/// needs the file and its log writable, and nothing else using them); the main file alone (for a log
-/// that cannot be opened at all: what it holds past the last checkpoint stays unread). The first that
-/// reads wins.
+/// needs the file and its log writable, and nothing else using them); the main file alone (complete
+/// when there is no log; else what the log holds past the last checkpoint stays unread). The first
+/// that reads wins.
 ReadFrom ReadWhatCanBeRead(const std::string& path, EntryMap& entries, const ServiceLog& say,
                            std::string& why) {
     // SQLite makes a missing -wal or -shm even for a reader; a way that would is left out, so reading
