@@ -6,7 +6,8 @@
 //
 // Each key holds one value of one kind; the latest write decides the kind. Reading a key as the other
 // kind (GetInt of a float entry, GetFloat of an int entry) returns the caller's default, as if absent.
-// Every write is committed to disk before it returns (WAL, synchronous=FULL; docs/services.md).
+// Every write is committed before it returns, so a killed process loses none; a thread of the store
+// syncs the disk shortly after, off the frame (WAL, synchronous=NORMAL; docs/services.md).
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,8 +32,10 @@ struct KeyEntry {
 class KeyStore {
   public:
     /// Opens or creates the store file at `path`, making missing folders (0700) and the file (0600).
-    /// A file that cannot be opened or is damaged is renamed to `path.corrupt-<time>` and a fresh one
-    /// is made; if that fails too the store lives in memory for this run. Never throws.
+    /// A damaged or foreign file is renamed to `path.corrupt-<time>` and a fresh one is made. A file out
+    /// of reach for writing (permissions, a read-only folder, another program) is never moved: its
+    /// values are read where they can be and kept, with any changes, in memory for this run; so too
+    /// when nothing else works. Every such case is logged with its cause. Never throws.
     static KeyStore Open(const std::string& path, ServiceLog log = {});
     /// A store that keeps nothing after the process ends (unit tests, `--data-dir` left empty).
     static KeyStore InMemory(ServiceLog log = {});
