@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "no template named 'Ghost'"},
         BadCase{"self-using template",
                 R"({"templates": {"T": {"template": "T"}}, "objects": [{"name": "A", "template": "T"}]})",
-                "too deep"},
+                "template 'T' contains itself"},
         BadCase{"repeat without count", R"({"objects": [{"name": "S{i}", "repeat": {"step": [1, 0]}}]})",
                 "field 'repeat'"}));
 
