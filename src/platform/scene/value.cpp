@@ -114,9 +114,11 @@ class ValueBuilder {
             error_ = e.what();  // the parser's own message names line and column
             return false;
         }
-        // A number too large for a double: the parser's message has no place, so give one.
+        // A number too large for a double: the parser's message has no place, so give one. `position`
+        // is just past the number.
         std::size_t line = 1, column = 1;
-        for (std::size_t i = 0; i + 1 < position && i < text_.size(); ++i) {
+        std::size_t start = position >= token.size() ? position - token.size() : 0;
+        for (std::size_t i = 0; i < start && i < text_.size(); ++i) {
             column = text_[i] == '\n' ? 1 : column + 1;
             line += text_[i] == '\n';
         }
