@@ -33,7 +33,7 @@ bool ReadJsonFile(const std::string& path, Value& out, std::string& error) {
     }
     std::string parseError;
     if (!Value::FromJson(text, out, parseError)) {
-        error = path + ": " + parseError;
+        error = path + ": not valid JSON: " + parseError;
         return false;
     }
     return true;
