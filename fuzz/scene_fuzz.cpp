@@ -1,0 +1,24 @@
+// Scene files from any bytes: parse, build into a world, run a few frames, tear down. A bad file must be
+// an error with a message, never a crash, a sanitizer report, a hang or a machine out of memory.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/runtime.h"
+#include "platform/scene/scene_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    cc::Value doc;
+    std::string error;
+    if (!cc::Value::FromJson(text, doc, error)) return 0;
+    cc::Runtime rt{cc::RuntimeConfig{}};
+    cc::SceneLoadResult result = cc::LoadScene(rt.world(), doc, "fuzz.json");
+    if (result.ok == !result.errors.empty()) __builtin_trap();  // success and messages never go together
+    if (result.ok) {
+        for (int i = 0; i < 3; ++i) rt.Step();
+        (void)doc.ToJson();
+    }
+    return 0;
+}
