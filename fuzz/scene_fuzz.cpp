@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/log.h"
 #include "platform/runtime.h"
 #include "platform/scene/scene_file.h"
 
@@ -20,5 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int i = 0; i < 3; ++i) rt.Step();
         (void)doc.ToJson();
     }
+    cc::TakeLogLines();  // the log keeps lines until asked; no input may leave them to the next
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/driver/driver.h"
+#include "platform/log.h"
 #include "platform/runtime.h"
 
 namespace {
@@ -40,5 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::istringstream in(script);
     int status = driver.Run(in, "fuzz.txt");
     if (status < 0 || status > 2) __builtin_trap();
+    cc::TakeLogLines();  // the log keeps lines until asked; no input may leave them to the next
     return 0;
 }
