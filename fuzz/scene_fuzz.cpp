@@ -2,12 +2,24 @@
 // an error with a message, never a crash, a sanitizer report, a hang or a machine out of memory.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "platform/log.h"
 #include "platform/runtime.h"
+#include "platform/scene/registry.h"
 #include "platform/scene/scene_file.h"
+
+// Without the runtime's own components every input would end at "unknown component type": say so.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    if (!cc::Registry::Global().Find("Probe")) {
+        std::fprintf(stderr, "scene_fuzz: the component Probe is not registered\n");
+        std::abort();
+    }
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
