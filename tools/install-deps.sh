@@ -9,7 +9,7 @@ play_pkgs=(build-essential cmake ninja-build pkg-config
   libepoxy-dev zlib1g-dev libegl1 libgles2 libegl-mesa0 libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev libbox2d-dev libtweeny-dev
   fonts-noto-color-emoji fonts-comic-neue)
-test_pkgs=(xvfb xauth clang-format)
+test_pkgs=(xvfb xauth clang-format clang libclang-rt-14-dev)  # clang and its libFuzzer: tools/fuzz.sh
 
 pkgs=("${play_pkgs[@]}")
 [ "$what" = build ] && pkgs+=("${test_pkgs[@]}")

@@ -150,6 +150,72 @@ TEST_F(ManifestTest, BadEntriesFailWithFileAndPlace) {
     EXPECT_NE(error.find("inside the assets folder"), std::string::npos) << error;
 }
 
+// Families multiply what an entry says: the totals hold at their limits and refuse one past them.
+std::string Families(int families, int members, const std::string& layer, int layers = 1) {
+    std::string list;
+    for (int l = 0; l < layers; ++l) list += (l ? ", " : "") + layer;
+    std::string out = R"({"sprites": {)";
+    for (int f = 0; f < families; ++f)
+        out += (f ? ", " : "") + std::string("\"f") + std::to_string(f) + "/{n}\": {\"n\": [1, " +
+               std::to_string(members) + "], \"layers\": [" + list + "]}";
+    return out + "}}";
+}
+
+std::string OneLayer(const std::string& layer) {
+    return R"({"sprites": {"a": {"layers": [)" + layer + "]}}}";
+}
+
+std::string PolygonLayer(int points) {
+    std::string p;
+    for (int i = 0; i < points; ++i) p += (i ? ", " : "") + std::string("[0, ") + std::to_string(i % 2) + "]";
+    return R"({"polygon": [)" + p + R"(], "fill": "#ffffff"})";
+}
+
+TEST_F(ManifestTest, LimitsHoldAtTheLimitAndRefuseOnePastIt) {
+    const std::string rect = R"({"rect": true, "fill": "#ffffff"})";
+    struct Case {
+        std::string sprites;
+        const char* mentions;  // empty: loads
+    } cases[] = {
+        {Families(1, 500, rect), ""},
+        {Families(1, 501, rect), "'f0/{n}'.n: expected [first, last] whole numbers, at most 500"},
+        {R"({"sprites": {"f/{n}": {"n": [-2147483648, 2147483647], "layers": [{"rect": true, "fill": "#ffffff"}]}}})",
+         "'f/{n}'.n"},
+        {R"({"sprites": {"f/{n}": {"n": [1, 4294967297], "layers": [{"rect": true, "fill": "#ffffff"}]}}})",
+         "'f/{n}'.n"},
+        {R"({"sprites": {"../{n}": {"n": [1, 2], "layers": [{"rect": true, "fill": "#ffffff"}]}}})",
+         "'../1' is not a usable"},
+        {Families(20, 500, rect), ""},
+        {Families(21, 500, rect), "more than 10000 drawings"},
+        {Families(1, 500, rect, 100), ""},
+        {Families(1, 500, rect, 101), "more than 50000 layers"},
+        {Families(1, 500, PolygonLayer(400)), ""},
+        {Families(1, 500, PolygonLayer(401)), "more than 200000 polygon points"},
+        {OneLayer(R"({"rect": true, "fill": "#ffffff", "repeat": [4096, 1]})"), ""},
+        {OneLayer(R"({"rect": true, "fill": "#ffffff", "repeat": [64, 65]})"), "'a'.layers[0].repeat"},
+        {OneLayer(R"({"rect": true, "fill": "#ffffff", "repeat": [65536, 65536]})"), "'a'.layers[0].repeat"},
+        {OneLayer(R"({"text": ")" + std::string(256, 'x') + R"("})"), ""},
+        {OneLayer(R"({"text": ")" + std::string(257, 'x') + R"("})"), "1 to 256 bytes"},
+        {OneLayer(R"({"rect": true, "fill": "#ffffff", "box": [0, 0, 1e39, 1]})"), "'a'.layers[0].box"},
+        {R"({"sprites": {"a": {"size": [1e39, 1], "layers": [{"rect": true, "fill": "#ffffff"}]}}})",
+         "'a'.size"},
+        {R"({"sprites": {"a": {"size": 1e400, "layers": []}}})", "beyond the range of a double"},
+        {std::string(100000, '[') + std::string(100000, ']'), "nest deeper than 256 levels"},
+    };
+    for (const Case& k : cases) {
+        std::string error;
+        bool ok = Load(k.sprites, error);
+        std::string head = k.sprites.substr(0, 80);
+        if (!*k.mentions) {
+            EXPECT_TRUE(ok) << head << ": " << error;
+            continue;
+        }
+        EXPECT_FALSE(ok) << head;
+        EXPECT_NE(error.find("sprites.json"), std::string::npos) << error;
+        EXPECT_NE(error.find(k.mentions), std::string::npos) << head << ": " << error;
+    }
+}
+
 TEST_F(ManifestTest, AFailedLoadKeepsTheManifestsInForce) {
     std::string error;
     ASSERT_TRUE(LoadAssets(std::string(CC_SOURCE_DIR) + "/assets", error)) << error;

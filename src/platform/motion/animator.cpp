@@ -42,8 +42,8 @@ Color* ColourPart(Object& o) {
 
 // Unknown keys are typos in hand-written data: name them rather than ignore them.
 bool OnlyKeys(const Value& v, std::initializer_list<const char*> keys, FieldContext& ctx) {
-    for (const auto& [k, val] : v.AsObject()) {
-        (void)val;
+    for (const auto& member : v.AsObject()) {
+        const std::string& k = member.first;  // a named reference: clang 14 cannot capture bindings
         if (k == "comment") continue;
         if (std::none_of(keys.begin(), keys.end(), [&](const char* key) { return k == key; })) {
             ctx.error = "unknown key '" + k + "'";

@@ -1,6 +1,8 @@
 #include "platform/scene/registry.h"
 
+#include <cctype>
 #include <cmath>
+#include <limits>
 
 namespace cc {
 
@@ -78,6 +80,20 @@ bool Registry::Run(const Binding& b, std::string* error) const {
 // Field codecs ----------------------------------------------------------------------------------------
 
 namespace {
+// The game's numbers are floats: a number beyond a float's range would turn into infinity in play.
+bool FloatOf(const Value& v, float& out, FieldContext& ctx) {
+    if (!v.IsNumber()) {
+        ctx.error = std::string("expected a number, found ") + v.KindName();
+        return false;
+    }
+    if (!(std::fabs(v.AsNumber()) <= std::numeric_limits<float>::max())) {
+        ctx.error = "the number " + v.ToJson() + " does not fit a float";
+        return false;
+    }
+    out = static_cast<float>(v.AsNumber());
+    return true;
+}
+
 bool ReadFloats(const Value& v, float* out, std::size_t minCount, std::size_t maxCount, FieldContext& ctx) {
     if (!v.IsArray() || v.AsArray().size() < minCount || v.AsArray().size() > maxCount) {
         ctx.error = "expected a list of " + std::to_string(minCount) +
@@ -86,23 +102,23 @@ bool ReadFloats(const Value& v, float* out, std::size_t minCount, std::size_t ma
     }
     const auto& a = v.AsArray();
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (!a[i].IsNumber()) {
-            ctx.error = "item " + std::to_string(i) + " is not a number";
+        if (!FloatOf(a[i], out[i], ctx)) {
+            ctx.error = "item " + std::to_string(i) + ": " + ctx.error;
             return false;
         }
-        out[i] = static_cast<float>(a[i].AsNumber());
     }
+    return true;
+}
+
+bool HexDigits(std::string_view s) {
+    for (char c : s)
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
     return true;
 }
 }  // namespace
 
 bool FieldCodec<float>::Read(float& out, const Value& v, FieldContext& ctx) {
-    if (!v.IsNumber()) {
-        ctx.error = std::string("expected a number, found ") + v.KindName();
-        return false;
-    }
-    out = static_cast<float>(v.AsNumber());
-    return true;
+    return FloatOf(v, out, ctx);
 }
 
 bool FieldCodec<bool>::Read(bool& out, const Value& v, FieldContext& ctx) {
@@ -147,7 +163,7 @@ bool FieldCodec<Color>::Read(Color& out, const Value& v, FieldContext& ctx) {
     if (v.IsString()) {
         // "#rrggbb" or "#rrggbbaa", as hand-written scene files like to say colours.
         const std::string& s = v.AsString();
-        if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
+        if ((s.size() == 7 || s.size() == 9) && s[0] == '#' && HexDigits(std::string_view(s).substr(1))) {
             unsigned long bits = std::strtoul(s.c_str() + 1, nullptr, 16);
             if (s.size() == 7) bits = (bits << 8) | 0xff;
             out = {((bits >> 24) & 0xff) / 255.0f, ((bits >> 16) & 0xff) / 255.0f,

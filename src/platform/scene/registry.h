@@ -8,7 +8,9 @@
 //        .Op("SoapBack", &BabyBath::SoapBack)     // bindable by name, no argument
 //        .Op("ItemClick", &BabyBath::ItemClick);  // bindable by name, one integer
 //   }
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,11 +43,26 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static constexpr const char* kName = "int";
     static bool Read(T& out, const Value& v, FieldContext& ctx) {
-        if (!v.IsNumber() || static_cast<double>(static_cast<T>(v.AsNumber())) != v.AsNumber()) {
-            ctx.error = std::string("expected an integer, found ") + v.KindName();
+        if (!ReadInteger(v, ctx)) return false;
+        out = static_cast<T>(v.AsNumber());
+        return true;
+    }
+    /// Whether `v` is a whole number that fits T, with the error set when not. Checked before any cast:
+    /// a double out of an integer's range has no defined conversion.
+    static bool ReadInteger(const Value& v, FieldContext& ctx) {
+        constexpr double lo = static_cast<double>(std::numeric_limits<T>::min());
+        constexpr double end = 2.0 * static_cast<double>(std::numeric_limits<T>::max() / 2 + 1);  // max + 1
+        if (!v.IsNumber() || std::trunc(v.AsNumber()) != v.AsNumber()) {
+            ctx.error =
+                std::string("expected an integer, found ") + (v.IsNumber() ? v.ToJson() : v.KindName());
             return false;
         }
-        out = static_cast<T>(v.AsNumber());
+        if (!(v.AsNumber() >= lo && v.AsNumber() < end)) {
+            ctx.error = "the integer " + v.ToJson() + " is out of range (" +
+                        std::to_string(std::numeric_limits<T>::min()) + " to " +
+                        std::to_string(std::numeric_limits<T>::max()) + ")";
+            return false;
+        }
         return true;
     }
     static Value Write(const T& v) { return Value(static_cast<long long>(v)); }
@@ -56,11 +73,9 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static constexpr const char* kName = "int";
     static bool Read(T& out, const Value& v, FieldContext& ctx) {
-        if (!v.IsNumber()) {
-            ctx.error = std::string("expected an integer, found ") + v.KindName();
-            return false;
-        }
-        out = static_cast<T>(static_cast<int>(v.AsNumber()));
+        using Int = std::underlying_type_t<T>;
+        if (!FieldCodec<Int>::ReadInteger(v, ctx)) return false;
+        out = static_cast<T>(static_cast<Int>(v.AsNumber()));
         return true;
     }
     static Value Write(const T& v) { return Value(static_cast<int>(v)); }

@@ -1,9 +1,11 @@
 #include "platform/scene/scene_file.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <set>
-#include <sstream>
 
 #include "platform/input/input.h"
 #include "platform/scene/registry.h"
@@ -16,11 +18,22 @@ bool ReadJsonFile(const std::string& path, Value& out, std::string& error) {
         error = path + ": cannot be read";
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
+    // Read one byte more than allowed, so a file too large is known without reading all of it.
+    std::string text(kMaxJsonFileBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxJsonFileBytes) {
+        error = path + ": larger than " + std::to_string(kMaxJsonFileBytes / (1024 * 1024)) +
+                " MB; the game's JSON files are written by hand and stay far below that";
+        return false;
+    }
     std::string parseError;
-    if (!Value::FromJson(ss.str(), out, parseError)) {
-        error = path + ": " + parseError;
+    if (!Value::FromJson(text, out, parseError)) {
+        error = path + ": not valid JSON: " + parseError;
         return false;
     }
     return true;
@@ -53,6 +66,8 @@ class Loader : public FieldContext {
             else
                 templates_ = &t->AsObject();
         }
+        // A template that contains itself would be built without end: refuse it before building any.
+        if (templates_ && !CheckTemplatesEnd()) return Finish(result);
         const Value* objects = doc.Find("objects");
         if (!objects || !objects->IsArray()) {
             Fail("", "objects", "expected a list of objects");
@@ -62,6 +77,7 @@ class Loader : public FieldContext {
         for (const Value& o : objects->AsArray()) Build(o, {}, "", 0);
         if (templates_ && !templates_->empty()) {
             Object& holder = world_.Create(std::string(kTemplatesRoot));
+            ++objectCount_;
             holder.SetActive(false);
             templatesRoot_ = holder.id();
             created_.push_back(holder.id());
@@ -75,15 +91,16 @@ class Loader : public FieldContext {
             error.clear();
             Component* c = world_.FindComponent(f.component);
             if (!c) continue;
-            if (!f.info->read(*c, f.value, *this)) Fail(f.objectPath, f.type + "." + f.info->name, error);
+            if (!f.info->read(*c, f.value, *this))
+                Fail(PathOf(f.component.object), f.type->name + "." + f.info->name, error);
         }
         for (auto& b : bindings_) ResolveBinding(b);
-        for (auto& s : scrolls_) {
-            Object* o = world_.Get(s.object);
+        for (ObjectId id : scrolls_) {
+            Object* o = world_.Get(id);
             if (!o || !o->scroll) continue;
             ObjectId content = Resolve(o->scroll->contentPath);
             if (!content)
-                Fail(s.path, "scroll.content", "no object at path '" + o->scroll->contentPath + "'");
+                Fail(o->Path(), "scroll.content", "no object at path '" + o->scroll->contentPath + "'");
             o->scroll->content = content;
         }
         world_.deferActivation = false;
@@ -101,22 +118,16 @@ class Loader : public FieldContext {
     }
 
   private:
+    // What waits for the second pass keeps ids, not paths: a path is built again only for a message.
     struct PendingField {
         ComponentId component;
         const FieldInfo* info;
+        const ComponentType* type;
         Value value;
-        std::string objectPath;
-        std::string type;
     };
     struct PendingBinding {
         ObjectId owner;
         std::size_t index;
-        std::string objectPath;
-        std::string field;
-    };
-    struct PendingScroll {
-        ObjectId object;
-        std::string path;
     };
 
     static Value WithName(const Value& v, const std::string& name) {
@@ -126,7 +137,16 @@ class Loader : public FieldContext {
         return Value(std::move(o));
     }
 
+    std::string PathOf(ObjectId id) {
+        Object* o = world_.Get(id);
+        return o ? o->Path() : std::string();
+    }
+
     void Fail(const std::string& objectPath, const std::string& field, const std::string& message) {
+        if (errors_.size() >= kMaxErrorsListed) {
+            ++unlisted_;
+            return;
+        }
         std::string line = file_;
         if (!objectPath.empty()) line += ": object '" + objectPath + "'";
         if (!field.empty()) line += ": field '" + field + "'";
@@ -137,6 +157,7 @@ class Loader : public FieldContext {
     SceneLoadResult Finish(SceneLoadResult& result) {
         world_.deferActivation = false;
         result.errors = errors_;
+        if (unlisted_ > 0) result.errors.push_back(file_ + ": and " + std::to_string(unlisted_) + " more");
         result.ok = errors_.empty();
         if (!result.ok) {
             for (ObjectId id : created_) world_.Destroy(id);
@@ -159,8 +180,9 @@ class Loader : public FieldContext {
                  "no template named " + (t->IsString() ? "'" + t->AsString() + "'" : "here"));
             return v;
         }
-        if (depth > 8) {
-            Fail(path, "template", "templates nest too deep (a template that uses itself?)");
+        if (depth >= kMaxTemplateChain) {
+            Fail(path, "template",
+                 "templates start from templates more than " + std::to_string(kMaxTemplateChain) + " deep");
             return v;
         }
         Value base = Expand(templates_->at(t->AsString()), path, depth + 1);
@@ -197,9 +219,101 @@ class Loader : public FieldContext {
         return Value(std::move(merged));
     }
 
+    // The uses of templates inside a template: its own base and those of the objects under it.
+    static void TemplateUses(const Value& v, std::vector<std::string_view>& out) {
+        if (!v.IsObject()) return;
+        if (const Value* t = v.Find("template"); t && t->IsString()) out.push_back(t->AsString());
+        if (const Value* kids = v.Find("children"); kids && kids->IsArray())
+            for (const Value& k : kids->AsArray()) TemplateUses(k, out);
+    }
+
+    // Depth first over the uses, with a stack of our own (a chain of templates may be long): a template
+    // met again on the way down contains itself.
+    bool CheckTemplatesEnd() {
+        enum class Seen { OnTheWay, Done };
+        std::map<std::string_view, Seen> seen;
+        struct Step {
+            std::string_view name;
+            std::vector<std::string_view> uses;
+            std::size_t next = 0;
+        };
+        std::vector<Step> way;
+        auto enter = [&](const std::string& name, const Value& body) {
+            seen[name] = Seen::OnTheWay;
+            way.push_back({name, {}, 0});
+            TemplateUses(body, way.back().uses);
+        };
+        for (const auto& [name, body] : *templates_) {
+            if (seen.count(name)) continue;
+            enter(name, body);
+            while (!way.empty()) {
+                Step& top = way.back();
+                if (top.next == top.uses.size()) {
+                    seen[top.name] = Seen::Done;
+                    way.pop_back();
+                    continue;
+                }
+                auto used = templates_->find(top.uses[top.next++]);
+                if (used == templates_->end()) continue;  // reported where it is used
+                auto state = seen.find(used->first);
+                if (state == seen.end()) {
+                    enter(used->first, used->second);
+                } else if (state->second == Seen::OnTheWay) {
+                    std::string cycle;
+                    bool in = false;
+                    for (const Step& st : way) {
+                        in = in || st.name == used->first;
+                        if (in) cycle += std::string(st.name) + " -> ";
+                    }
+                    cycle += used->first;
+                    Fail(std::string(kTemplatesRoot) + "/" + used->first, "template",
+                         "template '" + used->first + "' contains itself (" + cycle +
+                             "), so it would be built without end");
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    // About how long `v` is as JSON text; objects leave out their children, which count on their own.
+    static std::size_t TextSize(const Value& v, bool withChildren = true) {
+        std::size_t n = 2;
+        if (v.IsString()) return v.AsString().size() + 2;
+        if (v.IsArray()) {
+            for (const Value& x : v.AsArray()) n += TextSize(x) + 1;
+            return n;
+        }
+        if (!v.IsObject()) return 4;  // numbers, true, false, null: about as long as written
+        for (const auto& [k, x] : v.AsObject())
+            if (withChildren || k != "children") n += k.size() + 4 + TextSize(x);
+        return n;
+    }
+
+    // Counts `copies` objects of `v` against the scene's limits; past one, building stops.
+    bool Charge(const std::string& path, int copies, const Value& v) {
+        objectCount_ += static_cast<std::size_t>(copies);
+        expandedBytes_ += TextSize(v, false) * static_cast<std::size_t>(std::max(1, copies));
+        if (objectCount_ > static_cast<std::size_t>(kMaxSceneObjects)) {
+            Fail(path, "",
+                 "the scene would build more than " + std::to_string(kMaxSceneObjects) +
+                     " objects (repetitions and templates multiply them)");
+        } else if (expandedBytes_ > kMaxExpandedBytes) {
+            Fail(path, "",
+                 "the scene would be more than " + std::to_string(kMaxExpandedBytes / (1024 * 1024)) +
+                     " MB with every copy written out (repetitions and templates multiply it)");
+        } else {
+            return true;
+        }
+        overBudget_ = true;
+        return false;
+    }
+
     void Build(const Value& raw, ObjectId parent, const std::string& parentPath, int depth) {
-        if (depth > 64) {
-            Fail(parentPath, "children", "objects nest deeper than 64 levels");
+        if (overBudget_) return;
+        if (depth >= kMaxObjectDepth) {
+            Fail(parentPath, "children",
+                 "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
             return;
         }
         if (!raw.IsObject()) {
@@ -208,27 +322,42 @@ class Loader : public FieldContext {
         }
         std::string name = "?";
         if (const Value* n = raw.Find("name"); n && n->IsString()) name = n->AsString();
+        if (name.size() > kMaxNameBytes) {
+            Fail(parentPath, "name",
+                 "a name has at most " + std::to_string(kMaxNameBytes) + " bytes, this one " +
+                     std::to_string(name.size()));
+            return;
+        }
         std::string here = parentPath.empty() ? name : parentPath + "/" + name;
         Value v = Expand(raw, here, 0);
         const Value* rep = v.Find("repeat");
         if (!rep) {
-            BuildOne(v, parent, parentPath, depth, name, {});
+            if (Charge(here, 1, v)) BuildOne(v, parent, parentPath, depth, name, {});
             return;
         }
         // Repetition: n copies along a row, a grid or a path, named with a counter ("Spot{i}").
-        auto num = [&](const char* key, double def) {
-            const Value* x = rep->Find(key);
-            return x && x->IsNumber() ? x->AsNumber() : def;
-        };
         const Value* count = rep->Find("count");
         if (!rep->IsObject() || !count || !count->IsInteger() || count->AsNumber() < 0 ||
-            count->AsNumber() > 10000) {
-            Fail(here, "repeat", "expected {\"count\": n (0..10000), \"step\": [dx, dy]} or with \"path\"");
+            count->AsNumber() > kMaxRepeatCount) {
+            Fail(here, "repeat",
+                 "expected {\"count\": n (0.." + std::to_string(kMaxRepeatCount) +
+                     "), \"step\": [dx, dy]} or with \"path\"");
             return;
         }
+        CheckKeys(*rep, {"count", "step", "start", "columns", "rowStep", "path"}, here, "repeat");
         int n = static_cast<int>(count->AsNumber());
-        int start = static_cast<int>(num("start", 1));
-        int columns = static_cast<int>(num("columns", 0));
+        int start = 1, columns = 0;
+        bool bad = (rep->Find("start") && !Read(*rep, "start", start, here, "repeat")) ||
+                   (rep->Find("columns") && !Read(*rep, "columns", columns, here, "repeat"));
+        if (!bad && columns < 0) {
+            Fail(here, "repeat.columns", "expected 0 (one row) or more columns");
+            bad = true;
+        }
+        if (!bad && static_cast<long long>(start) + n - 1 > INT_MAX) {
+            Fail(here, "repeat.start", "the counter would pass " + std::to_string(INT_MAX));
+            bad = true;
+        }
+        if (bad || !Charge(here, n, v)) return;
         Vec3 step, rowStep;
         FieldContext& ctx = *this;
         if (const Value* s = rep->Find("step"); s && !FieldCodec<Vec3>::Read(step, *s, ctx))
@@ -241,7 +370,7 @@ class Loader : public FieldContext {
             Fail(here, "repeat.path", error);
         Vec3 base;
         if (const Value* p = v.Find("position")) FieldCodec<Vec3>::Read(base, *p, ctx);
-        for (int k = 0; k < n; ++k) {
+        for (int k = 0; k < n && !overBudget_; ++k) {
             Vec3 at;
             if (pathPoints.size() >= 2) {
                 at = PointAlong(pathPoints, n > 1 ? static_cast<float>(k) / static_cast<float>(n - 1) : 0.0f);
@@ -325,9 +454,8 @@ class Loader : public FieldContext {
         if (Read(v, "position", p, path, "")) o.SetLocalPosition(p);
         if (positionOverride) o.SetLocalPosition(*positionOverride);
         if (const Value* s = v.Find("scale")) {
-            if (s->IsNumber()) {
-                float k = static_cast<float>(s->AsNumber());
-                o.SetLocalScale({k, k, 1});
+            if (float k; s->IsNumber()) {
+                if (Read(v, "scale", k, path, "")) o.SetLocalScale({k, k, 1});
             } else {
                 Vec3 sc{1, 1, 1};
                 if (Read(v, "scale", sc, path, "")) {
@@ -337,8 +465,8 @@ class Loader : public FieldContext {
             }
         }
         if (const Value* r = v.Find("rotation")) {
-            if (r->IsNumber()) {
-                o.SetLocalRotation({0, 0, static_cast<float>(r->AsNumber())});
+            if (float z; r->IsNumber()) {
+                if (Read(v, "rotation", z, path, "")) o.SetLocalRotation({0, 0, z});
             } else {
                 Vec3 rot;
                 if (Read(v, "rotation", rot, path, "")) o.SetLocalRotation(rot);
@@ -399,7 +527,7 @@ class Loader : public FieldContext {
                 Fail(path, info->name + "." + k, "component " + info->name + " has no such field");
                 continue;
             }
-            fields_.push_back({raw->id(), f, val, path, info->name});
+            fields_.push_back({raw->id(), f, info, val});
         }
     }
 
@@ -478,7 +606,7 @@ class Loader : public FieldContext {
                     for (std::size_t i = 0; i < clicks->AsArray().size(); ++i) {
                         Binding bind;
                         if (ParseBinding(clicks->AsArray()[i], bind, path, "button.onClick")) {
-                            bindings_.push_back({o.id(), b.onClick.size(), path, "button.onClick"});
+                            bindings_.push_back({o.id(), b.onClick.size()});
                             b.onClick.push_back(bind);
                         }
                     }
@@ -576,7 +704,7 @@ class Loader : public FieldContext {
             Read(*s, "min", sv.contentMin, path, "scroll");
             Read(*s, "max", sv.contentMax, path, "scroll");
             o.scroll = sv;
-            if (!sv.contentPath.empty()) scrolls_.push_back({o.id(), path});
+            if (!sv.contentPath.empty()) scrolls_.push_back(o.id());
         }
     }
 
@@ -603,8 +731,8 @@ class Loader : public FieldContext {
             out.path = t->AsString();
         }
         if (const Value* a = b.Find("arg")) {
-            if (!a->IsInteger()) {
-                Fail(path, field, "\"arg\" is an integer");
+            if (!a->IsInteger() || !FieldCodec<int>::ReadInteger(*a, *this)) {
+                Fail(path, field, "\"arg\" is a 32-bit integer");
                 return false;
             }
             out.hasArgument = true;
@@ -618,7 +746,7 @@ class Loader : public FieldContext {
         if (!owner || !owner->button || pb.index >= owner->button->onClick.size()) return;
         Binding& b = owner->button->onClick[pb.index];
         b.target = Resolve(b.path);
-        CheckBinding(b, pb.objectPath, pb.field);
+        CheckBinding(b, owner->Path(), "button.onClick");
     }
 
   public:
@@ -658,8 +786,12 @@ class Loader : public FieldContext {
     std::vector<ObjectId> created_;
     std::vector<PendingField> fields_;
     std::vector<PendingBinding> bindings_;
-    std::vector<PendingScroll> scrolls_;
+    std::vector<ObjectId> scrolls_;
     std::vector<std::string> errors_;
+    std::size_t unlisted_ = 0;  // mistakes past kMaxErrorsListed
+    std::size_t objectCount_ = 0;
+    std::size_t expandedBytes_ = 0;
+    bool overBudget_ = false;  // a limit was passed: build nothing more
 };
 
 }  // namespace

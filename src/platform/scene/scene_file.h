@@ -1,6 +1,7 @@
 #pragma once
 // Scene files: one JSON file per scene (docs/scene-format.md). Loading builds the objects into the world,
 // or fails with messages that name file, object path and field and leaves the world as it was.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -23,7 +24,19 @@ struct SceneLoadResult {
     std::vector<ObjectId> roots;      ///< the scene's root objects, templates last
 };
 
-/// Reads and parses a JSON file; false with a message on a missing file or bad JSON.
+/// Limits of one scene (docs/scene-format.md). Repetitions and templates multiply what a file says, so
+/// a short file could otherwise ask for billions of objects; past a limit loading fails with a message.
+inline constexpr int kMaxObjectDepth = 64;      ///< levels of objects, a root being level 1
+inline constexpr int kMaxSceneObjects = 10000;  ///< objects built, copies and templates included
+inline constexpr int kMaxRepeatCount = 1000;    ///< copies one repetition makes
+inline constexpr int kMaxTemplateChain = 8;     ///< templates that start from templates
+inline constexpr std::size_t kMaxNameBytes = 200;
+/// The scene's text as if every copy were written out in full (each copy counts its own keys).
+inline constexpr std::size_t kMaxExpandedBytes = 4 * 1024 * 1024;
+inline constexpr std::size_t kMaxErrorsListed = 50;  ///< further mistakes are counted, not listed
+
+/// Reads and parses a JSON file of at most kMaxJsonFileBytes; false with a message on a missing file,
+/// a file too large or bad JSON.
 bool ReadJsonFile(const std::string& path, Value& out, std::string& error);
 
 /// Builds the scene described by `doc` into `world` and wakes it (Awake, OnEnable; Start comes with the

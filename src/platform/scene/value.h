@@ -1,6 +1,7 @@
 #pragma once
 // A small dynamic value: what scene files hold and what the script driver prints. Kept light so that
 // component headers need not pull in a JSON library.
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -8,6 +9,12 @@
 #include <vector>
 
 namespace cc {
+
+/// Limits of the JSON the game reads (scene files, the build list, the manifests; docs/scene-format.md).
+/// The text arrives from files anyone can edit: bounding it keeps a bad file an error, not a stack
+/// overflow or a machine out of memory.
+inline constexpr std::size_t kMaxJsonFileBytes = 2 * 1024 * 1024;
+inline constexpr int kMaxJsonDepth = 256;  ///< lists and objects inside each other
 
 class Value {
   public:
@@ -19,6 +26,7 @@ class Value {
     Value(bool b) : v_(b) {}
     Value(int i) : v_(static_cast<double>(i)), integer_(true) {}
     Value(long long i) : v_(static_cast<double>(i)), integer_(true) {}
+    Value(unsigned long long i) : v_(static_cast<double>(i)), integer_(true) {}
     Value(float f) : v_(static_cast<double>(f)) {}
     Value(double d) : v_(d) {}
     Value(const char* s) : v_(std::string(s)) {}
@@ -47,7 +55,8 @@ class Value {
 
     /// Compact JSON text of this value. Floats print with the shortest form that reads back the same float.
     std::string ToJson() const;
-    /// Parses JSON text; on failure returns false and a message with line and column.
+    /// Parses JSON text (comments allowed); on failure returns false and a message with line and column,
+    /// or with the place for nesting deeper than kMaxJsonDepth.
     static bool FromJson(std::string_view text, Value& out, std::string& error);
 
   private:

@@ -1,10 +1,12 @@
 #include "platform/sdl/manifest.h"
 
+#include <climits>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "platform/scene/scene_file.h"
 
 namespace cc::art {
 namespace {
@@ -22,15 +24,48 @@ struct Errors {
     }
 };
 
-bool ReadJson(const fs::path& path, json& out, Errors& err) {
-    std::ifstream in(path);
-    if (!in) return err.Fail("file", "cannot be read (" + path.string() + ")");
-    try {
-        out = json::parse(in, nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::exception& e) {
-        return err.Fail("file", std::string("is not valid JSON: ") + e.what());
+json ToJson(const Value& v) {
+    if (v.IsBool()) return v.AsBool();
+    if (v.IsInteger() && std::fabs(v.AsNumber()) < 9.0e18) return static_cast<long long>(v.AsNumber());
+    if (v.IsNumber()) return v.AsNumber();
+    if (v.IsString()) return v.AsString();
+    if (v.IsArray()) {
+        json a = json::array();
+        for (const Value& x : v.AsArray()) a.push_back(ToJson(x));
+        return a;
     }
-    if (!out.is_object()) return err.Fail("file", "expected an object at the top");
+    if (v.IsObject()) {
+        json o = json::object();
+        for (const auto& [k, x] : v.AsObject()) o[k] = ToJson(x);
+        return o;
+    }
+    return nullptr;
+}
+
+// The manifests are read as the scene files are, within the same limits of size and nesting (so that
+// walking them cannot overflow the stack), then handed over as nlohmann values.
+bool ReadJson(const fs::path& path, json& out, Errors& err) {
+    Value doc;
+    std::string error;
+    if (!ReadJsonFile(path.string(), doc, error)) return err.Fail("file", error);
+    if (!doc.IsObject()) return err.Fail("file", "expected an object at the top");
+    out = ToJson(doc);
+    return true;
+}
+
+// A number the game can hold as a float (a double beyond a float's range would become infinite).
+bool FloatOf(const json& j, float& out) {
+    if (!j.is_number() || !(std::fabs(j.get<double>()) <= std::numeric_limits<float>::max())) return false;
+    out = j.get<float>();
+    return true;
+}
+
+// A whole number within [lo, hi], checked as a double first: the JSON may hold any integer at all.
+bool WholeIn(const json& j, long long lo, long long hi, long long& out) {
+    if (!j.is_number_integer()) return false;
+    double d = j.get<double>();
+    if (!(d >= static_cast<double>(lo) && d <= static_cast<double>(hi))) return false;
+    out = j.get<long long>();
     return true;
 }
 
@@ -45,11 +80,8 @@ bool ColorFromJson(const json& j, const Look& look, Color& out) {
     if (j.is_string()) return ParseColorText(j.get<std::string>(), look, out);
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
         float c[4] = {1, 1, 1, 1};
-        for (std::size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) return false;
-            c[i] = j[i].get<float>();
-            if (!(c[i] >= 0 && c[i] <= 1)) return false;
-        }
+        for (std::size_t i = 0; i < j.size(); ++i)
+            if (!FloatOf(j[i], c[i]) || !(c[i] >= 0 && c[i] <= 1)) return false;
         out = {c[0], c[1], c[2], c[3]};
         return true;
     }
@@ -59,22 +91,21 @@ bool ColorFromJson(const json& j, const Look& look, Color& out) {
 bool FloatFrom(const json& obj, const char* key, float& out, const std::string& where, Errors& err) {
     auto it = obj.find(key);
     if (it == obj.end()) return true;
-    if (!it->is_number() || !std::isfinite(it->get<double>()))
-        return err.Fail(where + "." + key, "expected a number");
-    out = it->get<float>();
+    if (!FloatOf(*it, out)) return err.Fail(where + "." + key, "expected a number within a float's range");
     return true;
 }
 
 bool Vec2From(const json& obj, const char* key, Vec2& out, const std::string& where, Errors& err) {
     auto it = obj.find(key);
     if (it == obj.end()) return true;
-    if (it->is_number()) {
-        out = {it->get<float>(), it->get<float>()};
+    float x, y;
+    if (FloatOf(*it, x)) {
+        out = {x, x};
         return true;
     }
-    if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
+    if (!it->is_array() || it->size() != 2 || !FloatOf((*it)[0], x) || !FloatOf((*it)[1], y))
         return err.Fail(where + "." + key, "expected [x, y]");
-    out = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+    out = {x, y};
     return true;
 }
 
@@ -127,24 +158,23 @@ bool LayerFrom(const json& j, const Look& look, Layer& l, const std::string& whe
         if (!pts.is_array() || pts.size() < 3)
             return err.Fail(where + ".polygon", "needs at least 3 [x, y] points");
         for (const json& p : pts) {
-            if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
+            float x, y;
+            if (!p.is_array() || p.size() != 2 || !FloatOf(p[0], x) || !FloatOf(p[1], y))
                 return err.Fail(where + ".polygon", "expected [x, y] points in fractions of the box");
-            l.points.push_back({p[0].get<float>(), p[1].get<float>()});
+            l.points.push_back({x, y});
         }
     }
     if (l.kind == Layer::Kind::Emoji || l.kind == Layer::Kind::Text) {
         const json& g = j[l.kind == Layer::Kind::Emoji ? "emoji" : "text"];
-        if (!g.is_string() || g.get<std::string>().empty())
-            return err.Fail(where, "expected a non-empty string");
+        if (!g.is_string() || g.get<std::string>().empty() || g.get<std::string>().size() > kMaxGlyphBytes)
+            return err.Fail(where, "expected a string of 1 to " + std::to_string(kMaxGlyphBytes) + " bytes");
         l.glyph = g.get<std::string>();
     }
     if (auto it = j.find("box"); it != j.end()) {
         if (!it->is_array() || it->size() != 4)
             return err.Fail(where + ".box", "expected [left, top, right, bottom]");
-        for (int i = 0; i < 4; ++i) {
-            if (!(*it)[i].is_number()) return err.Fail(where + ".box", "expected numbers");
-            l.box[i] = (*it)[i].get<float>();
-        }
+        for (std::size_t i = 0; i < 4; ++i)
+            if (!FloatOf((*it)[i], l.box[i])) return err.Fail(where + ".box", "expected numbers");
         if (!(l.box[2] > l.box[0] && l.box[3] > l.box[1]))
             return err.Fail(where + ".box", "right/bottom must exceed left/top");
     }
@@ -179,12 +209,13 @@ bool LayerFrom(const json& j, const Look& look, Layer& l, const std::string& whe
         }
     }
     if (auto it = j.find("repeat"); it != j.end()) {
-        if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number_integer() ||
-            !(*it)[1].is_number_integer() || (*it)[0].get<int>() < 1 || (*it)[1].get<int>() < 1 ||
-            (*it)[0].get<int>() * (*it)[1].get<int>() > 4096)
-            return err.Fail(where + ".repeat", "expected [columns, rows], whole numbers from 1");
-        l.repeatX = (*it)[0].get<int>();
-        l.repeatY = (*it)[1].get<int>();
+        long long columns = 0, rows = 0;
+        if (!it->is_array() || it->size() != 2 || !WholeIn((*it)[0], 1, kMaxLayerCells, columns) ||
+            !WholeIn((*it)[1], 1, kMaxLayerCells, rows) || columns * rows > kMaxLayerCells)
+            return err.Fail(where + ".repeat", "expected [columns, rows], whole numbers from 1, at most " +
+                                                   std::to_string(kMaxLayerCells) + " cells");
+        l.repeatX = static_cast<int>(columns);
+        l.repeatY = static_cast<int>(rows);
     }
     if (!l.fill && !(l.outlineWidth > 0 && l.outline.a > 0) && l.kind != Layer::Kind::Emoji)
         return err.Fail(where, "a shape needs a fill or an outline");
@@ -238,7 +269,8 @@ json Specialise(const json& j, int index) {
         if (j.size() == 1 && j.contains("byN") && j["byN"].is_array() && !j["byN"].empty())
             return Specialise(j["byN"][static_cast<std::size_t>(index) % j["byN"].size()], index);
         json out = json::object();
-        for (auto it = j.begin(); it != j.end(); ++it) out[it.key()] = Specialise(it.value(), index);
+        for (auto it = j.begin(); it != j.end(); ++it)
+            if (it.key() != "comment") out[it.key()] = Specialise(it.value(), index);  // no copy per member
         return out;
     }
     if (j.is_array()) {
@@ -253,6 +285,25 @@ void Replace(std::string& s, std::string_view what, const std::string& with) {
     for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + with.size()))
         s.replace(at, what.size(), with);
 }
+
+/// What the drawings of a manifest add up to, families expanded, against the manifest's limits.
+struct DrawingTotals {
+    std::size_t drawings = 0, layers = 0, points = 0;
+    bool Add(const Drawing& d, const std::string& where, Errors& err) {
+        ++drawings;
+        layers += d.layers.size();
+        for (const Layer& l : d.layers) points += l.points.size();
+        if (drawings > kMaxDrawings)
+            return err.Fail(where,
+                            "more than " + std::to_string(kMaxDrawings) + " drawings, families counted");
+        if (layers > kMaxLayers)
+            return err.Fail(where, "more than " + std::to_string(kMaxLayers) + " layers in all drawings");
+        if (points > kMaxPolygonPoints)
+            return err.Fail(where,
+                            "more than " + std::to_string(kMaxPolygonPoints) + " polygon points in all");
+        return true;
+    }
+};
 
 bool LoadLook(const json& j, Look& look, Errors& err) {
     if (auto p = j.find("palette"); p != j.end()) {
@@ -400,23 +451,31 @@ bool Manifests::Load(const std::string& dir, std::string& error) {
         error = "sprites.json: expected {\"sprites\": {name: drawing}}";
         return false;
     }
+    DrawingTotals totals;
     for (auto it = list->begin(); it != list->end(); ++it) {
         const std::string& key = it.key();
         if (key.find("{n}") != std::string::npos) {
             // A numbered family: "bib/{n}" with "n": [first, last] stands for bib/1 ... bib/last.
             auto n = it->find("n");
-            if (n == it->end() || !n->is_array() || n->size() != 2 || !(*n)[0].is_number_integer() ||
-                !(*n)[1].is_number_integer() || (*n)[1].get<int>() < (*n)[0].get<int>() ||
-                (*n)[1].get<int>() - (*n)[0].get<int>() > 500) {
-                error = "sprites.json: '" + key + "'.n: expected [first, last] whole numbers";
+            long long first = 0, last = -1;
+            if (n == it->end() || !n->is_array() || n->size() != 2 ||
+                !WholeIn((*n)[0], INT_MIN, INT_MAX, first) || !WholeIn((*n)[1], INT_MIN, INT_MAX, last) ||
+                last < first || last - first >= kMaxFamilyMembers) {
+                error = "sprites.json: '" + key + "'.n: expected [first, last] whole numbers, at most " +
+                        std::to_string(kMaxFamilyMembers) + " members";
                 return false;
             }
-            int first = (*n)[0].get<int>(), last = (*n)[1].get<int>();
-            for (int i = first; i <= last; ++i) {
+            for (long long i = first; i <= last; ++i) {
                 std::string name = key;
                 Replace(name, "{n}", std::to_string(i));
+                if (!SafeResourceName(name)) {
+                    error = "sprites.json: '" + key + "': '" + name + "' is not a usable resource name";
+                    return false;
+                }
                 Drawing d;
-                if (!DrawingFrom(Specialise(*it, i - first), next.look_, d, "'" + name + "'", sp)) {
+                if (!DrawingFrom(Specialise(*it, static_cast<int>(i - first)), next.look_, d,
+                                 "'" + name + "'", sp) ||
+                    !totals.Add(d, "'" + name + "'", sp)) {
                     error = sp.message;
                     return false;
                 }
@@ -429,7 +488,7 @@ bool Manifests::Load(const std::string& dir, std::string& error) {
             return false;
         }
         Drawing d;
-        if (!DrawingFrom(*it, next.look_, d, "'" + key + "'", sp)) {
+        if (!DrawingFrom(*it, next.look_, d, "'" + key + "'", sp) || !totals.Add(d, "'" + key + "'", sp)) {
             error = sp.message;
             return false;
         }

@@ -1,6 +1,7 @@
 #pragma once
 // The art, sound and look manifests of assets/ (docs/art.md), parsed into plain data. Internal to the
 // front end; the rest of the game asks desktop.h's ResourceKnown.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -92,6 +93,15 @@ struct Look {
     std::map<std::string, Button, std::less<>> buttons;
     std::map<std::string, ParticleStyle, std::less<>> particles;
 };
+
+/// Limits of the manifests (docs/art.md). A family multiplies what its entry says, so totals are bounded
+/// after expansion; the files themselves are read within the limits of all the game's JSON (value.h).
+inline constexpr int kMaxFamilyMembers = 500;
+inline constexpr std::size_t kMaxDrawings = 10000;
+inline constexpr std::size_t kMaxLayers = 50000;          ///< in all drawings together
+inline constexpr std::size_t kMaxPolygonPoints = 200000;  ///< in all polygons together
+inline constexpr std::size_t kMaxGlyphBytes = 256;        ///< the text of one emoji or text layer
+inline constexpr int kMaxLayerCells = 4096;               ///< columns × rows of a repeated layer
 
 class Manifests {
   public:

@@ -90,7 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "t.txt:2: expect: the value nests deeper than 32 levels"},
         BadScript{"expect timescale == " + std::string(4000, '[') + "\n", 2, "nests deeper"},
         BadScript{"expect timescale == " + Nested(cc::kMaxExpectDepth) + "\n", 1, "FAIL line 1"},
-        BadScript{"expect timescale == 1e400\n", 2, "t.txt:1: expect: '1e400' holds a number beyond"},
+        BadScript{
+            "expect timescale == 1e400\n", 2,
+            "t.txt:1: expect: '1e400' is not a JSON value: line 1, column 1: the number 1e400 is beyond"},
         BadScript{"expect timescale < [1e39]\n", 2, "holds a number beyond"},
         BadScript{"expect timescale == [1, 2\n", 2, "t.txt:1: expect: '[1, 2' is not a JSON value"},
         BadScript{"expect obj #Nobody.text == word\n", 2, "no object '#Nobody'"},
