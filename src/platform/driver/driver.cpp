@@ -184,13 +184,8 @@ bool ParseExpected(const std::string& text, Value& out, std::string& error) {
         return false;
     }
     std::string parseError;
-    bool parsed = false, inRange = true;
-    try {
-        parsed = Value::FromJson(text, out, parseError);
-    } catch (const std::exception&) {  // a number beyond a double's range
-        inRange = false;
-    }
-    if (!inRange || (parsed && !NumbersInRange(out))) {
+    bool parsed = Value::FromJson(text, out, parseError);  // a number beyond a double is a parse error
+    if (parsed && !NumbersInRange(out)) {
         error = "expect: '" + text + "' holds a number beyond the range of the game's 32-bit floats";
         return false;
     }
