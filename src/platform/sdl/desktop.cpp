@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -15,6 +16,7 @@
 #include "platform/media/media.h"
 #include "platform/scene/world.h"
 #include "platform/sdl/manifest.h"
+#include "platform/sdl/baked.h"
 #include "platform/sdl/gl_device.h"
 #include "platform/sdl/png_writer.h"
 #include "platform/sdl/scene_renderer.h"
@@ -99,7 +101,29 @@ bool LoadAssets(const std::string& assetsDir, std::string& error) {
     art::Current() = std::move(m);
     art::BumpGeneration();
     LoadedDir() = assetsDir;
+    // The baked art: named by CRADLECARE_ART_DIR, beside the manifests once installed, or in the build tree.
+    std::vector<std::string> places;
+    if (const char* env = std::getenv("CRADLECARE_ART_DIR"); env && *env) places.push_back(env);
+    places.push_back(assetsDir + "/art");
+#ifdef CC_BAKED_ART_DIR
+    places.push_back(CC_BAKED_ART_DIR);
+#endif
+    art::Baked() = art::BakedPictures{};
+    std::string why;
+    for (const std::string& dir : places)
+        if (std::filesystem::exists(dir + "/fluent.json") && art::Baked().Load(dir, why)) break;
+    if (art::Baked().size() == 0 && !art::PicturesUsed(art::Current()).empty())
+        LogWarning("art: the baked pictures of the art set were not found (" + (why.empty() ? places.back() : why) +
+                   "); drawings show without them. Build the project to bake them.");
     return true;
+}
+
+std::vector<std::string> MissingArt() {
+    return art::MissingPictures(art::Current(), art::Baked());
+}
+
+const std::string& BakedArtDir() {
+    return art::Baked().dir();
 }
 
 const std::string& AssetsDir() {

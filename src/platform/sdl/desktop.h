@@ -67,6 +67,11 @@ AdOverlay OverlayFor(const AdScreen& screen, double interstitialSeconds);
 /// was loaded before. False with a message naming the file and entry when one is missing or malformed;
 /// the previous manifests then stay in force.
 bool LoadAssets(const std::string& assetsDir, std::string& error);
+/// Pictures of the art set that drawings of the manifest name and the baked art lacks ("ui/home: house").
+std::vector<std::string> MissingArt();
+/// Folder of the baked art in force (empty when none was found).
+const std::string& BakedArtDir();
+
 /// Folder of the manifests in force; empty before a successful LoadAssets.
 const std::string& AssetsDir();
 

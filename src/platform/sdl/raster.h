@@ -22,9 +22,10 @@ struct RgbaImage {
     }
 };
 
-/// Renders a glyph string (an emoji, or text in the game's font) about `pixelHeight` tall.
-/// False when no font can draw it.
-using GlyphSource = std::function<bool(const std::string& utf8, bool emoji, int pixelHeight, RgbaImage& out)>;
+/// Renders what a layer names about `pixelHeight` tall: an emoji or text in the game's font (`kind` Emoji
+/// or Text, UTF-8), or a picture of the art set (`kind` Picture, its name). False when nothing can draw it.
+using GlyphSource =
+    std::function<bool(const std::string& name, Layer::Kind kind, int pixelHeight, RgbaImage& out)>;
 
 /// Pixels per unit used for a drawing: 100 (the reference screen), less when its longer side would pass
 /// `maxSide` pixels.

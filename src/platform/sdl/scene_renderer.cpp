@@ -10,6 +10,7 @@
 #include "platform/input/input.h"
 #include "platform/log.h"
 #include "platform/scene/world.h"
+#include "platform/sdl/baked.h"
 #include "platform/sdl/png.h"
 
 namespace cc {
@@ -226,9 +227,15 @@ TTF_Font* SceneRenderer::TextFont(int pixelSize) {
     return textFont_;
 }
 
-bool SceneRenderer::Glyph(const std::string& utf8, bool emoji, int pixelHeight, art::RgbaImage& out) {
+bool SceneRenderer::Glyph(const std::string& utf8, art::Layer::Kind kind, int pixelHeight, art::RgbaImage& out) {
+    if (kind == art::Layer::Kind::Picture) {
+        std::string error;
+        if (art::Baked().Get(utf8, out, error)) return true;
+        Warn("@pic" + utf8, "drawing: " + error);
+        return false;
+    }
     if (!ttf_) return false;
-    if (emoji) {
+    if (kind == art::Layer::Kind::Emoji) {
         if (!emojiFont_) {
             // The colour emoji font is a bitmap font with one strike: it opens only at 109 pixels.
             for (const std::string& path : art::Current().look().emojiFonts) {
@@ -335,7 +342,7 @@ SceneRenderer::Picture* SceneRenderer::Synthetic(const std::string& key, const a
         return &it->second;
     }
     art::RgbaImage img = art::Rasterise(
-        d, [this](const std::string& g, bool e, int h, art::RgbaImage& o) { return Glyph(g, e, h, o); });
+        d, [this](const std::string& g, art::Layer::Kind k, int h, art::RgbaImage& o) { return Glyph(g, k, h, o); });
     Picture* p = Place(key, img);
     if (p) {
         p->size = d.size;
@@ -363,7 +370,7 @@ SceneRenderer::Picture* SceneRenderer::SpritePicture(const std::string& name) {
     if (d && !ok && !d->layers.empty()) {
         std::string missingGlyph;
         img = art::Rasterise(
-            *d, [this](const std::string& g, bool e, int h, art::RgbaImage& o) { return Glyph(g, e, h, o); },
+            *d, [this](const std::string& g, art::Layer::Kind k, int h, art::RgbaImage& o) { return Glyph(g, k, h, o); },
             &missingGlyph);
         if (!missingGlyph.empty())
             LogWarning("drawing: '" + name + "': no font draws '" + missingGlyph + "'");

@@ -87,7 +87,7 @@ class SceneRenderer {
     bool OwnTexture(const art::RgbaImage& img, Picture& p);
     void ForgetPicture(const Picture& p);
     Picture* TextPictureFor(const std::string& text, int pixelSize, int wrapPixels, int align);
-    bool Glyph(const std::string& utf8, bool emoji, int pixelHeight, art::RgbaImage& out);
+    bool Glyph(const std::string& name, art::Layer::Kind kind, int pixelHeight, art::RgbaImage& out);
     TTF_Font* TextFont(int pixelSize);
     Picture* White();
 
