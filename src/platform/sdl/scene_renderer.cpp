@@ -352,9 +352,21 @@ SceneRenderer::Picture* SceneRenderer::Synthetic(const std::string& key, const a
     return p;
 }
 
-SceneRenderer::Picture* SceneRenderer::SpritePicture(const std::string& name) {
+SceneRenderer::Picture* SceneRenderer::Sharpen(const std::string& name, Picture* p, Vec2 drawnPixels) {
+    const art::Drawing* d = p->drawing;
+    if (!d || !d->png.empty() || d->layers.empty() || p->size.x <= 0 || p->size.y <= 0) return p;
+    float wanted = std::max(drawnPixels.x / p->size.x, drawnPixels.y / p->size.y);
+    // Drawn a quarter larger than made: made again, larger, up to 2048 pixels on its longer side.
+    float most = 2048.0f / std::max(d->size.x, d->size.y);
+    if (!(wanted > p->pixelsPerUnit * 1.25f) || p->pixelsPerUnit >= most * 0.99f) return p;
+    float ppu = art::RasterScale(*d);
+    while (ppu < wanted) ppu *= 1.25f;
+    return SpritePicture(name, std::min(ppu, most));
+}
+
+SceneRenderer::Picture* SceneRenderer::SpritePicture(const std::string& name, float pixelsPerUnit) {
     auto it = pictures_.find(name);
-    if (it != pictures_.end()) {
+    if (it != pictures_.end() && pixelsPerUnit <= 0) {
         it->second.lastFrame = frame_;
         return &it->second;
     }
@@ -371,7 +383,7 @@ SceneRenderer::Picture* SceneRenderer::SpritePicture(const std::string& name) {
         std::string missingGlyph;
         img = art::Rasterise(
             *d, [this](const std::string& g, art::Layer::Kind k, int h, art::RgbaImage& o) { return Glyph(g, k, h, o); },
-            &missingGlyph);
+            &missingGlyph, pixelsPerUnit);
         if (!missingGlyph.empty())
             LogWarning("drawing: '" + name + "': no font draws '" + missingGlyph + "'");
         ok = true;
@@ -386,7 +398,7 @@ SceneRenderer::Picture* SceneRenderer::SpritePicture(const std::string& name) {
         p->drawing = d;
         p->size = d->size;
         p->anchor = d->anchor;
-        p->pixelsPerUnit = art::RasterScale(*d);
+        p->pixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : art::RasterScale(*d);
         if (!d->png.empty() && d->layers.empty()) {
             // A PNG with no drawing behind it: 100 pixels per unit, like the reference screen.
             p->size = {static_cast<float>(img.width) / kPixelsPerUnit,
@@ -561,6 +573,10 @@ void SceneRenderer::DrawSprite(const Object& o) {
     Vec2 max{min.x + size.x, min.y + size.y};
     if (s.flipX) std::swap(min.x, max.x);
     Frame f = FrameOf(o.localToWorld(), min, max);
+    if (!(p->drawing && p->drawing->sliced))
+        p = Sharpen(s.resource, p, {Length(f.u) * scale_ * p->size.x / std::fabs(size.x),
+                                    Length(f.v) * scale_ * p->size.y / std::fabs(size.y)});
+    if (!p) return;
     gl::Stencil stencil = StencilFor(s.maskInteraction);
     if (p->drawing && p->drawing->sliced && !(size == p->size))
         DrawSliced(*p, f, size, 1.0f, s.color, stencil, gl::Cut::None, 0, 1);
@@ -585,6 +601,10 @@ void SceneRenderer::DrawImage(const Object& o) {
             h.y = h.x / aspect;
     }
     Frame f = FrameOf(o.localToWorld(), {-h.x, -h.y}, {h.x, h.y});
+    if (!im.resource.empty() && !(p->drawing && p->drawing->sliced)) {
+        p = Sharpen(im.resource, p, {Length(f.u) * scale_, Length(f.v) * scale_});
+        if (!p) return;
+    }
     gl::Cut cut = im.filled ? CutFor(im.fillMethod) : gl::Cut::None;
     float amount = im.filled ? im.fillAmount : 1.0f;
     // The image's rectangle is in reference pixels; a drawing's insets are in units.

@@ -80,7 +80,11 @@ class SceneRenderer {
         bool round;
     };
 
-    Picture* SpritePicture(const std::string& name);
+    /// The picture of a sprite name, made at RasterScale, or made again at `pixelsPerUnit` when above 0.
+    Picture* SpritePicture(const std::string& name, float pixelsPerUnit = 0);
+    /// The same picture, made again larger when it is drawn at `drawnPixels` (its whole width and height in
+    /// target pixels) a quarter or more beyond what it was made at, so it stays crisp.
+    Picture* Sharpen(const std::string& name, Picture* p, Vec2 drawnPixels);
     Picture* Synthetic(const std::string& key, const art::Drawing& d);
     Picture* Place(const std::string& key, const art::RgbaImage& img);
     bool PlaceInPage(const art::RgbaImage& img, Picture& p);
