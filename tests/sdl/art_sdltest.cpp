@@ -276,9 +276,12 @@ TEST(Raster, ShapesAreSmoothAndShadowsGetRoom) {
     art::RgbaImage shadowed = art::Rasterise(d, {});
     EXPECT_GT(shadowed.pad, 0);
     EXPECT_EQ(shadowed.width, 100 + 2 * shadowed.pad);
-    // Big drawings are made at a lower resolution instead of huge textures.
+    // A full-screen drawing is made at the reference screen's resolution; bigger ones at a lower one
+    // instead of huge textures.
     d.size = {19.2f, 10.8f};
-    EXPECT_LE(static_cast<int>(d.size.x * art::RasterScale(d)), 1280);
+    EXPECT_EQ(static_cast<int>(d.size.x * art::RasterScale(d)), 1920);
+    d.size = {40, 10};
+    EXPECT_LE(static_cast<int>(d.size.x * art::RasterScale(d)), 2048);
 }
 
 }  // namespace
