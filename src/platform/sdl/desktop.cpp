@@ -118,6 +118,17 @@ bool LoadAssets(const std::string& assetsDir, std::string& error) {
     return true;
 }
 
+std::vector<std::pair<std::string, std::pair<float, float>>> SpriteSizes() {
+    std::vector<std::pair<std::string, std::pair<float, float>>> out;
+    for (const auto& [name, d] : art::Current().sprites()) out.push_back({name, {d.size.x, d.size.y}});
+    return out;
+}
+
+Vec2 SpriteAnchor(std::string_view name) {
+    const art::Drawing* d = art::Current().FindSprite(name);
+    return d ? d->anchor : Vec2{0.5f, 0.5f};
+}
+
 std::vector<std::string> MissingArt() {
     return art::MissingPictures(art::Current(), art::Baked());
 }

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/math.h"
+
 namespace cc {
 
 class World;
@@ -67,6 +69,12 @@ AdOverlay OverlayFor(const AdScreen& screen, double interstitialSeconds);
 /// was loaded before. False with a message naming the file and entry when one is missing or malformed;
 /// the previous manifests then stay in force.
 bool LoadAssets(const std::string& assetsDir, std::string& error);
+/// Every drawing name of the sprite manifest, sorted (families expanded), with its size in units.
+std::vector<std::pair<std::string, std::pair<float, float>>> SpriteSizes();
+
+/// A drawing's anchor (fractions of its size from the bottom left); the centre for an unknown name.
+Vec2 SpriteAnchor(std::string_view name);
+
 /// Pictures of the art set that drawings of the manifest name and the baked art lacks ("ui/home: house").
 std::vector<std::string> MissingArt();
 /// Folder of the baked art in force (empty when none was found).
