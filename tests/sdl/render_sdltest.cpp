@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/input/input.h"
 #include "platform/log.h"
 #include "platform/scene/world.h"
 #include "platform/sdl/desktop.h"
 #include "platform/sdl/manifest.h"
 #include "platform/scene/scene_file.h"
 #include "platform/sdl/png.h"
+#include "platform/units.h"
 #include "support/count_allocations.h"
 
 namespace cc {

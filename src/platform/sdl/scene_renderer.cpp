@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <functional>
 
-#include "platform/input/input.h"
 #include "platform/log.h"
 #include "platform/scene/world.h"
 #include "platform/sdl/baked.h"
 #include "platform/sdl/png.h"
+#include "platform/units.h"
 
 namespace cc {
 AdOverlayLayout GetAdOverlayLayout() {
