@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
-#include "platform/input/input.h"
 #include "platform/sdl/geometry.h"
+#include "platform/units.h"
 
 namespace cc::gl {
 namespace {
