@@ -5,9 +5,9 @@
 #include <iostream>
 
 #include "app/app.h"
-#include "platform/input/input.h"
 #include "platform/scene/world.h"
 #include "platform/sdl/desktop.h"
+#include "platform/units.h"
 
 namespace app {
 
