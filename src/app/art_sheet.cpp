@@ -25,7 +25,8 @@ int RenderArtSheet(const std::string& root, const std::string& file) {
     // A grid of 16:9 proportions over the camera's 19.2 x 10.8 units; each drawing fitted into its cell
     // above its name.
     int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(drawings.size()) * 16.0 / 9.0)));
-    int rows = static_cast<int>((drawings.size() + static_cast<std::size_t>(columns) - 1) / static_cast<std::size_t>(columns));
+    int rows = static_cast<int>((drawings.size() + static_cast<std::size_t>(columns) - 1) /
+                                static_cast<std::size_t>(columns));
     float cellW = cc::kReferenceWidth / cc::kPixelsPerUnit / static_cast<float>(columns);
     float cellH = cc::kReferenceHeight / cc::kPixelsPerUnit / static_cast<float>(rows);
     float labelH = cellH * 0.2f;
@@ -33,7 +34,8 @@ int RenderArtSheet(const std::string& root, const std::string& file) {
     cc::Object& backing = world.Create("Sheet");
     backing.sprite = cc::Sprite{"shape/box"};
     backing.sprite->color = {1, 1, 1, 1};
-    backing.sprite->size = {cc::kReferenceWidth / cc::kPixelsPerUnit, cc::kReferenceHeight / cc::kPixelsPerUnit};
+    backing.sprite->size = {cc::kReferenceWidth / cc::kPixelsPerUnit,
+                            cc::kReferenceHeight / cc::kPixelsPerUnit};
     backing.sprite->sortingOrder = -1000;
     for (std::size_t i = 0; i < drawings.size(); ++i) {
         const auto& [name, size] = drawings[i];

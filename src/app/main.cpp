@@ -133,7 +133,8 @@ int main(int argc, char** argv) {
     config.dataDir = opt.dataDir;
     config.headless = opt.headless;
     config.ads = game::links::AdvertSettings();
-    if (!opt.headless) return app::RunWindow(config, opt.demo, opt.script, app::FrameStatsWanted(opt.frameStats));
+    if (!opt.headless)
+        return app::RunWindow(config, opt.demo, opt.script, app::FrameStatsWanted(opt.frameStats));
 
     cc::Runtime runtime(config);
     std::string error;

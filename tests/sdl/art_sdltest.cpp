@@ -52,7 +52,8 @@ TEST(ShelfPacker, PlacesWithoutOverlapUntilThePageIsFull) {
         EXPECT_LE(r.x + r.width, 256);
         EXPECT_LE(r.y + r.height, 256);
         for (const draw::AtlasRect& o : placed)
-            EXPECT_FALSE(r.x < o.x + o.width && o.x < r.x + r.width && r.y < o.y + o.height && o.y < r.y + r.height)
+            EXPECT_FALSE(r.x < o.x + o.width && o.x < r.x + r.width && r.y < o.y + o.height &&
+                         o.y < r.y + r.height)
                 << sz[0] << "x" << sz[1] << " overlaps";
         placed.push_back(r);
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop front end: a window that shows the world, the mouse (or a touch screen) as the single
-// finger, Escape as the back key, sound through the mixer, and screenshots drawn off-screen by the same GPU renderer.
+// finger, Escape as the back key, sound through the mixer, and screenshots drawn off-screen by the same GPU
+// renderer.
 //
 //   cc::LoadAssets(root + "/assets", error);             // manifests first: drawing and sounds use them
 //   cc::DesktopFrontEnd fe;
@@ -140,8 +141,8 @@ class DesktopFrontEnd {
     std::unique_ptr<Impl> impl_;
 };
 
-/// Renders the world's current frame off-screen on the GPU (llvmpipe without one) into a `width` x `height` PNG (16:9:
-/// 1920 x 1080 or 1280 x 720), with or without a display, and with the advert overlay when given.
+/// Renders the world's current frame off-screen on the GPU (llvmpipe without one) into a `width` x `height`
+/// PNG (16:9: 1920 x 1080 or 1280 x 720), with or without a display, and with the advert overlay when given.
 /// Missing folders of `path` are made. False with a message when the file cannot be written.
 bool RenderScenePng(const World& world, const std::string& path, std::string& error, int width = 1920,
                     int height = 1080, const AdOverlay* ads = nullptr);

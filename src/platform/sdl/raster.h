@@ -27,8 +27,8 @@ struct RgbaImage {
 using GlyphSource =
     std::function<bool(const std::string& name, Layer::Kind kind, int pixelHeight, RgbaImage& out)>;
 
-/// Pixels per unit a drawing is first made at: 100 (the reference screen), less when its longer side would pass
-/// `maxSide` pixels.
+/// Pixels per unit a drawing is first made at: 100 (the reference screen), less when its longer side would
+/// pass `maxSide` pixels.
 float RasterScale(const Drawing& d, int maxSide = 2048);
 
 /// Rasterises the layers of `d` at `pixelsPerUnit` (0: RasterScale(d)). Layers whose glyphs cannot be
