@@ -167,6 +167,17 @@ class BookReader {
             c.to.show = s->AsBool();
             c.hasShow = true;
         }
+        if (const cc::Value* s = v.Find("size")) {
+            if (!Pair(*s, "size", 0, kMaxCharacterExtent, c.size)) return false;
+            c.hasSize = true;
+        }
+        if (const cc::Value* l = v.Find("layer")) {
+            float layer = 0;
+            if (!Number(*l, "layer", -100, 100, layer)) return false;
+            if (layer != std::trunc(layer)) return Fail("'layer' must be a whole number");
+            c.layer = static_cast<int>(layer);
+            c.hasLayer = true;
+        }
         return true;
     }
 
@@ -183,22 +194,16 @@ class BookReader {
             return false;
         if (def.FindPart(part.name) >= 0) return Fail("is named twice");
         if (const cc::Value* p = v.Find("parent"); p && !PartOf(*p, def, "parent", part.parent)) return false;
-        const cc::Value* size = v.Find("size");
-        if (!size) return Fail("needs a 'size'");
-        if (!Pair(*size, "size", 0, kMaxCharacterExtent, part.size)) return false;
-        if (const cc::Value* l = v.Find("layer")) {
-            float layer = 0;
-            if (!Number(*l, "layer", -100, 100, layer)) return false;
-            if (layer != std::trunc(layer)) return Fail("'layer' must be a whole number");
-            part.layer = static_cast<int>(layer);
-        }
         if (const cc::Value* s = v.Find("slot")) {
             if (!s->IsBool()) return Fail("'slot' must be true or false");
             part.slot = s->AsBool();
         }
         PartChange rest;
         if (!Placement(v, rest)) return false;
+        if (!rest.hasSize) return Fail("needs a 'size'");
         part.rest = rest.to;
+        part.size = rest.size;
+        part.layer = rest.layer;
         def.parts.push_back(std::move(part));
         return true;
     }
@@ -222,7 +227,8 @@ class BookReader {
             PartChange c;
             c.part = def.FindPart(partName);
             if (c.part < 0) return Fail("is not a part of the character");
-            if (!Keys(cv, {"at", "rotate", "scale", "sprite", "show"}) || !Placement(cv, c)) return false;
+            if (!Keys(cv, {"at", "rotate", "scale", "sprite", "show", "size", "layer"}) || !Placement(cv, c))
+                return false;
             pose.changes.push_back(std::move(c));
         }
         return true;
@@ -567,6 +573,8 @@ void Character::Apply() {
         if (!o || !o->sprite) continue;
         const CharacterPart& part = def.parts[i];
         PartPlacement at = part.rest;
+        cc::Vec2 size = part.size;
+        int layer = part.layer;
         const std::string* sprite = &part.rest.sprite;
         if (p)
             for (const PartChange& c : p->changes) {
@@ -576,6 +584,8 @@ void Character::Apply() {
                 if (c.hasScale) at.scale = c.to.scale;
                 if (c.hasShow) at.show = c.to.show;
                 if (c.hasSprite) sprite = &c.to.sprite;
+                if (c.hasSize) size = c.size;
+                if (c.hasLayer) layer = c.layer;
             }
         if (part.slot && !dressed_[i].empty()) sprite = &dressed_[i];
         if (m)
@@ -590,7 +600,8 @@ void Character::Apply() {
         o->SetLocalRotation({0, 0, at.rotate});
         o->SetLocalScale({at.scale.x, at.scale.y, 1});
         if (o->sprite->resource != *sprite) o->sprite->resource = *sprite;
-        o->sprite->sortingOrder = order + part.layer;
+        o->sprite->size = size;
+        o->sprite->sortingOrder = order + layer;
         SetPartActive(*o, at.show && !sprite->empty());
     }
 }

@@ -55,11 +55,15 @@ struct CharacterPart {
     PartPlacement rest;  ///< the placement when no pose says otherwise
 };
 
-/// What a pose changes: per part, any of position, rotation, scale, sprite and visibility.
+/// What a pose changes: per part, any of position, rotation, scale, sprite (and its size), drawing layer
+/// and visibility.
 struct PartChange {
     int part = 0;
     bool hasAt = false, hasRotate = false, hasScale = false, hasSprite = false, hasShow = false;
+    bool hasSize = false, hasLayer = false;
     PartPlacement to;
+    cc::Vec2 size;
+    int layer = 0;
 };
 
 struct CharacterPose {
