@@ -116,8 +116,8 @@ class BookReader {
             return Fail(std::string("'") + key + "' must be a number");
         double d = v.AsNumber();
         if (d < lo || d > hi)
-            return Fail(std::string("'") + key + "' is " + v.ToJson() + ", outside " + cc::Value(lo).ToJson() +
-                        " to " + cc::Value(hi).ToJson());
+            return Fail(std::string("'") + key + "' is " + v.ToJson() + ", outside " +
+                        cc::Value(lo).ToJson() + " to " + cc::Value(hi).ToJson());
         out = static_cast<float>(d);
         return true;
     }
@@ -214,7 +214,8 @@ class BookReader {
         if (!touch || !touch->IsArray() || touch->AsArray().size() != 4)
             return Fail("needs 'touch': [left, bottom, right, top], the area a tap reaches");
         for (std::size_t i = 0; i < 4; ++i)
-            if (!Number(touch->AsArray()[i], "touch", -kMaxCharacterExtent, kMaxCharacterExtent, pose.touch[i]))
+            if (!Number(touch->AsArray()[i], "touch", -kMaxCharacterExtent, kMaxCharacterExtent,
+                        pose.touch[i]))
                 return false;
         if (pose.touch[0] >= pose.touch[2] || pose.touch[1] >= pose.touch[3])
             return Fail("'touch' must have left < right and bottom < top");
@@ -260,7 +261,8 @@ class BookReader {
         const cc::Value* part = v.Find("part");
         const cc::Value* sprite = v.Find("sprite");
         if (!part || !sprite) return Fail("needs 'part' and 'sprite'");
-        if (!PartOf(*part, def, "part", def.blinkPart) || !Resource(*sprite, "sprite", "sprite", def.blinkSprite))
+        if (!PartOf(*part, def, "part", def.blinkPart) ||
+            !Resource(*sprite, "sprite", "sprite", def.blinkSprite))
             return false;
         if (const cc::Value* e = v.Find("every")) {
             cc::Vec2 every;
@@ -269,7 +271,8 @@ class BookReader {
             def.blinkEvery[0] = every.x;
             def.blinkEvery[1] = every.y;
         }
-        if (const cc::Value* f = v.Find("for"); f && !Number(*f, "for", 0.02f, 2, def.blinkSeconds)) return false;
+        if (const cc::Value* f = v.Find("for"); f && !Number(*f, "for", 0.02f, 2, def.blinkSeconds))
+            return false;
         return true;
     }
 
@@ -281,10 +284,12 @@ class BookReader {
                 return Fail("'mood' must be one of the character's moods");
             def.tapMood = m->AsString();
         }
-        if (const cc::Value* f = v.Find("for"); f && !Number(*f, "for", 0.1f, 10, def.tapSeconds)) return false;
+        if (const cc::Value* f = v.Find("for"); f && !Number(*f, "for", 0.1f, 10, def.tapSeconds))
+            return false;
         if (const cc::Value* s = v.Find("squash"); s && !Pair(*s, "squash", 0.5f, 1.5f, def.tapSquash))
             return false;
-        if (const cc::Value* s = v.Find("sound"); s && !Resource(*s, "sound", "sound", def.tapSound)) return false;
+        if (const cc::Value* s = v.Find("sound"); s && !Resource(*s, "sound", "sound", def.tapSound))
+            return false;
         return true;
     }
 
@@ -480,7 +485,10 @@ void Character::React() {
         cc::ObjectRef ref(fig);
         rt.motion().Scale(*fig, squash, kSquashSeconds).Ease(cc::Easing::OutQuad).OnComplete(this, [ref] {
             if (cc::Object* f = ref.get())
-                cc::Runtime::Current()->motion().Scale(*f, cc::Vec3{1, 1, 1}, kBounceSeconds).Ease(cc::Easing::OutBack);
+                cc::Runtime::Current()
+                    ->motion()
+                    .Scale(*f, cc::Vec3{1, 1, 1}, kBounceSeconds)
+                    .Ease(cc::Easing::OutBack);
         });
     }
     if (!def_->tapSound.empty()) rt.audio().PlayOneShot(def_->tapSound);
@@ -502,8 +510,10 @@ std::vector<std::string> Character::Problems() const {
         for (const auto& [n, _] : book->characters) names += (names.empty() ? "" : ", ") + n;
         return {"no character '" + character + "' in assets/characters.json (there are: " + names + ")"};
     }
-    if (!pose.empty() && !def->poses.count(pose)) out.push_back("character '" + character + "' has no pose '" + pose + "'");
-    if (!mood.empty() && !def->moods.count(mood)) out.push_back("character '" + character + "' has no mood '" + mood + "'");
+    if (!pose.empty() && !def->poses.count(pose))
+        out.push_back("character '" + character + "' has no pose '" + pose + "'");
+    if (!mood.empty() && !def->moods.count(mood))
+        out.push_back("character '" + character + "' has no mood '" + mood + "'");
     return out;
 }
 
@@ -512,7 +522,8 @@ void Character::Awake() {
     const CharacterBook* book = Characters(&error);
     def_ = book ? book->Find(character) : nullptr;
     if (!def_) {
-        cc::LogWarning(object().Path() + ": Character: " + (book ? "no character '" + character + "'" : error));
+        cc::LogWarning(object().Path() +
+                       ": Character: " + (book ? "no character '" + character + "'" : error));
         return;
     }
     if (pose.empty() || !def_->poses.count(pose)) pose = def_->defaultPose;
@@ -618,10 +629,12 @@ bool Character::Touched() const {
     cc::Runtime& rt = *cc::Runtime::Current();
     const cc::Input& in = rt.input();
     if (!in.wentDown()) return false;
-    // Whatever took the press must be the character itself or something of its own (drops, foam): a tool, a
-    // button or a pop-up over it keeps the tap.
-    bool ours = !in.pressed();
-    for (cc::Object* o = world().Get(in.pressed()); o && !ours; o = world().Get(o->parent())) ours = o == &object();
+    // Whatever takes the press must be the character itself or something of its own (drops, foam): a tool, a
+    // button or a pop-up over it keeps the tap. Hit-tested here rather than read from the input's pressed
+    // object, which a release in the same frame has already cleared.
+    const cc::ObjectId hit = in.HitTest(in.position());
+    bool ours = !hit;
+    for (cc::Object* o = world().Get(hit); o && !ours; o = world().Get(o->parent())) ours = o == &object();
     if (!ours) return false;
     cc::Object* fig = figure_.get();
     if (!fig) return false;
@@ -629,7 +642,8 @@ bool Character::Touched() const {
     if (auto it = def_->poses.find(pose); it != def_->poses.end()) p = &it->second;
     if (!p) return false;
     const cc::Vec3 local = fig->localToWorld().Inverse().Apply(in.worldPosition());
-    return local.x >= p->touch[0] && local.x <= p->touch[2] && local.y >= p->touch[1] && local.y <= p->touch[3];
+    return local.x >= p->touch[0] && local.x <= p->touch[2] && local.y >= p->touch[1] &&
+           local.y <= p->touch[3];
 }
 
 void Character::Update() {

@@ -29,7 +29,7 @@ namespace game {
 /// scene is an error, and so that each has an operation a button or an animation event can bind.
 inline constexpr std::array<std::string_view, 9> kCharacterMoods = {
     "calm", "happy", "laughing", "itchy", "sleepy", "crying", "eating", "tired", "relieved"};
-inline constexpr std::array<std::string_view, 8> kCharacterPoses = {"tub",  "cot",   "mat", "crawl",
+inline constexpr std::array<std::string_view, 8> kCharacterPoses = {"tub",       "cot",   "mat", "crawl",
                                                                     "highchair", "stand", "sit", "bed"};
 
 /// Limits of the definition file; past one, the file is refused with the entry named.
