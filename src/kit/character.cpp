@@ -583,17 +583,19 @@ void Character::Apply() {
         cc::Object* o = parts_[i].get();
         if (!o || !o->sprite) continue;
         const CharacterPart& part = def.parts[i];
-        PartPlacement at = part.rest;
-        cc::Vec2 size = part.size;
+        // Plain values only: copying a placement would copy its sprite name, and a blink must not allocate.
+        cc::Vec2 at = part.rest.at, scale = part.rest.scale, size = part.size;
+        float rotate = part.rest.rotate;
+        bool show = part.rest.show;
         int layer = part.layer;
         const std::string* sprite = &part.rest.sprite;
         if (p)
             for (const PartChange& c : p->changes) {
                 if (c.part != static_cast<int>(i)) continue;
-                if (c.hasAt) at.at = c.to.at;
-                if (c.hasRotate) at.rotate = c.to.rotate;
-                if (c.hasScale) at.scale = c.to.scale;
-                if (c.hasShow) at.show = c.to.show;
+                if (c.hasAt) at = c.to.at;
+                if (c.hasRotate) rotate = c.to.rotate;
+                if (c.hasScale) scale = c.to.scale;
+                if (c.hasShow) show = c.to.show;
                 if (c.hasSprite) sprite = &c.to.sprite;
                 if (c.hasSize) size = c.size;
                 if (c.hasLayer) layer = c.layer;
@@ -605,15 +607,15 @@ void Character::Apply() {
         if (eyesClosed && static_cast<int>(i) == def.blinkPart) sprite = &def.blinkSprite;
         // Positions are in the figure's space, so a part under another is placed relative to its parent's
         // rest point: poses then move a hand with its arm.
-        cc::Vec2 local = at.at;
+        cc::Vec2 local = at;
         if (part.parent >= 0) local = local - def.parts[static_cast<std::size_t>(part.parent)].rest.at;
         o->SetLocalPosition({local.x, local.y, 0});
-        o->SetLocalRotation({0, 0, at.rotate});
-        o->SetLocalScale({at.scale.x, at.scale.y, 1});
+        o->SetLocalRotation({0, 0, rotate});
+        o->SetLocalScale({scale.x, scale.y, 1});
         if (o->sprite->resource != *sprite) o->sprite->resource = *sprite;
         o->sprite->size = size;
         o->sprite->sortingOrder = order + layer;
-        SetPartActive(*o, at.show && !sprite->empty());
+        SetPartActive(*o, show && !sprite->empty());
     }
 }
 
