@@ -1,6 +1,7 @@
 #include "platform/runtime.h"
 
 #include "platform/input/input.h"
+#include "platform/input/touch_feedback.h"
 #include "platform/log.h"
 #include "platform/media/media.h"
 #include "platform/motion/motion.h"
@@ -28,6 +29,8 @@ Runtime::Runtime(RuntimeConfig config)
     scenes_ = std::make_unique<SceneManager>(*this, config_.root + "/scenes");
     audio_ = std::make_unique<Audio>(world_, clock_);
     particles_ = std::make_unique<Particles>(world_, clock_);
+    touch_ = std::make_unique<TouchFeedback>(*motion_, *audio_);
+    input_->SetFeedback(touch_.get());
     ServicesConfig services;
     services.dataDir = config_.dataDir;
     services.ads = config_.ads;

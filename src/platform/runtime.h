@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/random.h"
-#include "platform/services/ads.h"
 #include "platform/scene/world.h"
+#include "platform/services/ads.h"
 #include "platform/time/clock.h"
 #include "platform/time/scheduler.h"
 
@@ -19,6 +19,7 @@ class Motion;
 class SceneManager;
 class Audio;
 class Particles;
+class TouchFeedback;
 struct Services;
 
 struct RuntimeConfig {
@@ -26,7 +27,7 @@ struct RuntimeConfig {
     std::uint64_t seed = 1;  ///< seeds the one random generator
     std::string dataDir;     ///< key store folder; empty: in memory
     bool headless = true;
-    AdSettings ads;           ///< store and privacy addresses, consent and rating for the advert service
+    AdSettings ads;  ///< store and privacy addresses, consent and rating for the advert service
 };
 
 class Runtime {
@@ -52,6 +53,8 @@ class Runtime {
     SceneManager& scenes() { return *scenes_; }
     Audio& audio() { return *audio_; }
     Particles& particles() { return *particles_; }
+    /// How every touch answers: button squash and click, tool lift, character bounce.
+    TouchFeedback& touch() { return *touch_; }
     Services& services() { return *services_; }
     const RuntimeConfig& config() const { return config_; }
 
@@ -70,6 +73,7 @@ class Runtime {
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<Particles> particles_;
+    std::unique_ptr<TouchFeedback> touch_;
     std::unique_ptr<Services> services_;
     Ticks fixedCarry_ = 0;
 };

@@ -11,6 +11,7 @@ namespace cc {
 
 class World;
 class Object;
+class TouchFeedback;
 
 inline constexpr float kReferenceWidth = 1920.0f;
 inline constexpr float kReferenceHeight = 1080.0f;
@@ -37,6 +38,9 @@ class Input {
 
     /// Phase 3: applies the queued events, then sends a drag to the held object.
     void Process();
+
+    /// Told of every press and release of a button (the runtime's own; none in bare tests).
+    void SetFeedback(TouchFeedback* feedback) { feedback_ = feedback; }
 
     // Polled state of this frame.
     bool wentDown() const { return wentDown_; }
@@ -75,6 +79,9 @@ class Input {
     ObjectId pressed_;
     ObjectId scrollView_;
     ObjectId selected_;
+    TouchFeedback* feedback_ = nullptr;
+    bool pressedButton_ = false;  // the held object took the press as a button
+    bool pressSounded_ = false;   // its press started a sound of its own
 };
 
 }  // namespace cc

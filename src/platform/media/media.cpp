@@ -34,6 +34,7 @@ void Audio::PlayFromStart(Object& o) {
     s.length = ClipLength(s.clip);
     if (std::find(playing_.begin(), playing_.end(), o.id()) == playing_.end()) playing_.push_back(o.id());
     started_.push_back({s.clip, s.mute ? 0.0f : s.volume * listenerVolume, s.loop, o.id().index});
+    ++starts_;
 }
 
 void Audio::Stop(Object& o) {
@@ -48,6 +49,7 @@ bool Audio::IsPlaying(const Object& o) const {
 
 void Audio::PlayOneShot(const std::string& clip, float volume) {
     started_.push_back({clip, volume * listenerVolume, false, 0});
+    ++starts_;
 }
 
 void Audio::Update() {

@@ -1,6 +1,7 @@
 #pragma once
 // Headless models of sound playback and particle effects. The desktop front end plays and draws what
 // these say; in headless mode they only keep time, so scripts can ask what is playing.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ class Audio {
     bool IsPlaying(const Object& o) const;
     /// Plays a clip once, not tied to an object (interface sounds).
     void PlayOneShot(const std::string& clip, float volume = 1.0f);
+    /// How many sounds have started so far: comparing two readings tells whether a call played any.
+    std::uint64_t startCount() const { return starts_; }
 
     /// Ends sounds whose clip is over. Real time: sounds do not stop when the game pauses.
     void Update();
@@ -50,6 +53,7 @@ class Audio {
     std::vector<Started> started_;
     std::vector<std::uint32_t> stopped_;
     std::vector<ObjectId> playing_;
+    std::uint64_t starts_ = 0;
 };
 
 class Particles {

@@ -113,7 +113,8 @@ art::Drawing ParticleDrawing(const art::ParticleStyle& style, std::size_t n) {
     if (style.shape == "rect") d.size = {1, 0.55f};
     if (style.shape == "drop") {
         d.layers[0].kind = art::Layer::Kind::Polygon;
-        d.layers[0].points = {{0.5f, 0}, {0.85f, 0.55f}, {0.75f, 0.9f}, {0.5f, 1}, {0.25f, 0.9f}, {0.15f, 0.55f}};
+        d.layers[0].points = {{0.5f, 0}, {0.85f, 0.55f}, {0.75f, 0.9f},
+                              {0.5f, 1}, {0.25f, 0.9f},  {0.15f, 0.55f}};
     }
     return d;
 }
@@ -423,6 +424,16 @@ SceneRenderer::Picture* SceneRenderer::TextPictureFor(const std::string& text, i
 
 // Quads ---------------------------------------------------------------------------------------------------
 
+// A lifted object (a held tool) casts a soft shadow: its own picture in a dark tint, a little below it.
+SceneRenderer::Frame SceneRenderer::LiftShadow(Frame f) {
+    constexpr Vec2 kOffset{6, 16};  // reference pixels, down and to the right
+    f.origin = f.origin + kOffset;
+    return f;
+}
+Color SceneRenderer::LiftShadowTint(const Object& o, Color own) {
+    return {0.12f, 0.08f, 0.2f, std::clamp(o.touchShadow, 0.0f, 1.0f) * own.a};
+}
+
 SceneRenderer::Frame SceneRenderer::FrameOf(const Affine& m, Vec2 min, Vec2 max) const {
     // Texture rows run down, local y runs up: the content's top left is (min.x, max.y).
     Vec2 tl = WorldToScreen(m.Apply({min.x, max.y, 0})), tr = WorldToScreen(m.Apply({max.x, max.y, 0})),
@@ -437,16 +448,26 @@ void SceneRenderer::Emit(const Picture& p, const Frame& f, float s0, float t0, f
     float code = static_cast<float>(static_cast<int>(cut) * 4 + std::clamp(origin, 0, 3));
     amount = amount > 0 ? std::min(amount, 1.0f) : 0.0f;  // NaN shows nothing
     auto corner = [&](float s, float t, float u, float v) {
-        return gl::Vertex{f.origin.x + f.u.x * s + f.v.x * t, f.origin.y + f.u.y * s + f.v.y * t, u, v, s, t,
-                          r, g, b, a, amount, code};
+        return gl::Vertex{f.origin.x + f.u.x * s + f.v.x * t,
+                          f.origin.y + f.u.y * s + f.v.y * t,
+                          u,
+                          v,
+                          s,
+                          t,
+                          r,
+                          g,
+                          b,
+                          a,
+                          amount,
+                          code};
     };
     const gl::Vertex q[4] = {corner(s0, t0, tu0, tv0), corner(s1, t0, tu1, tv0), corner(s1, t1, tu1, tv1),
                              corner(s0, t1, tu0, tv1)};
     batch_.Quad(p.texture, q, stencil);
 }
 
-void SceneRenderer::DrawWhole(const Picture& p, const Frame& f, Color tint, bool includePad, gl::Stencil stencil,
-                              gl::Cut cut, int origin, float amount) {
+void SceneRenderer::DrawWhole(const Picture& p, const Frame& f, Color tint, bool includePad,
+                              gl::Stencil stencil, gl::Cut cut, int origin, float amount) {
     if (tint.a <= 0 && stencil != gl::Stencil::Write) return;
     float cw = static_cast<float>(p.width - 2 * p.pad), ch = static_cast<float>(p.height - 2 * p.pad);
     if (cw <= 0 || ch <= 0) return;
@@ -457,12 +478,12 @@ void SceneRenderer::DrawWhole(const Picture& p, const Frame& f, Color tint, bool
         return;
     }
     float pad = static_cast<float>(p.pad);
-    Emit(p, f, 0, 0, 1, 1, p.u0 + pad * du, p.v0 + pad * dv, p.u1 - pad * du, p.v1 - pad * dv, tint, cut, origin,
-         amount, stencil);
+    Emit(p, f, 0, 0, 1, 1, p.u0 + pad * du, p.v0 + pad * dv, p.u1 - pad * du, p.v1 - pad * dv, tint, cut,
+         origin, amount, stencil);
 }
 
-void SceneRenderer::DrawSliced(const Picture& p, const Frame& f, Vec2 localSize, float localPerUnit, Color tint,
-                               gl::Stencil stencil, gl::Cut cut, int origin, float amount) {
+void SceneRenderer::DrawSliced(const Picture& p, const Frame& f, Vec2 localSize, float localPerUnit,
+                               Color tint, gl::Stencil stencil, gl::Cut cut, int origin, float amount) {
     const art::Drawing& d = *p.drawing;
     float w = std::fabs(localSize.x), h = std::fabs(localSize.y);
     if (!(w > 0 && h > 0) || tint.a <= 0) return;
@@ -497,8 +518,8 @@ void SceneRenderer::DrawSliced(const Picture& p, const Frame& f, Vec2 localSize,
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
-            Emit(p, f, xs[i], ys[j], xs[i + 1], ys[j + 1], u(pxs[i]), v(pys[j]), u(pxs[i + 1]), v(pys[j + 1]), tint,
-                 cut, origin, amount, stencil);
+            Emit(p, f, xs[i], ys[j], xs[i + 1], ys[j + 1], u(pxs[i]), v(pys[j]), u(pxs[i + 1]), v(pys[j + 1]),
+                 tint, cut, origin, amount, stencil);
         }
 }
 
@@ -516,8 +537,9 @@ void SceneRenderer::Collect(const World& world, const Object& o, bool underCanva
                 // The drawing's anchor moves the mask's area as it moves the drawing.
                 offset = {(0.5f - d->anchor.x) * o.mask->size.x, (0.5f - d->anchor.y) * o.mask->size.y};
             }
-        masks_.push_back({FrameOf(o.localToWorld(), {offset.x - h.x, offset.y - h.y}, {offset.x + h.x, offset.y + h.y}),
-                          round});
+        masks_.push_back(
+            {FrameOf(o.drawnToWorld(), {offset.x - h.x, offset.y - h.y}, {offset.x + h.x, offset.y + h.y}),
+             round});
     }
     if (!underCanvas && o.canvas) {
         canvases_.push_back({0, o.canvas->sortingOrder, ++walk_, &o, false});
@@ -553,12 +575,18 @@ void SceneRenderer::DrawSprite(const Object& o) {
     Vec2 min{-p->anchor.x * size.x, -p->anchor.y * size.y};
     Vec2 max{min.x + size.x, min.y + size.y};
     if (s.flipX) std::swap(min.x, max.x);
-    Frame f = FrameOf(o.localToWorld(), min, max);
+    Frame f = FrameOf(o.drawnToWorld(), min, max);
     gl::Stencil stencil = StencilFor(s.maskInteraction);
-    if (p->drawing && p->drawing->sliced && !(size == p->size))
-        DrawSliced(*p, f, size, 1.0f, s.color, stencil, gl::Cut::None, 0, 1);
-    else
-        DrawWhole(*p, f, s.color, true, stencil);
+    const bool sliced = p->drawing && p->drawing->sliced && !(size == p->size);
+    for (const bool shadow : {true, false}) {
+        if (shadow && !(o.touchShadow > 0)) continue;
+        Frame at = shadow ? LiftShadow(f) : f;
+        Color tint = shadow ? LiftShadowTint(o, s.color) : s.color;
+        if (sliced)
+            DrawSliced(*p, at, size, 1.0f, tint, stencil, gl::Cut::None, 0, 1);
+        else
+            DrawWhole(*p, at, tint, true, stencil);
+    }
 }
 
 void SceneRenderer::DrawImage(const Object& o) {
@@ -577,20 +605,27 @@ void SceneRenderer::DrawImage(const Object& o) {
         else
             h.y = h.x / aspect;
     }
-    Frame f = FrameOf(o.localToWorld(), {-h.x, -h.y}, {h.x, h.y});
+    Frame f = FrameOf(o.drawnToWorld(), {-h.x, -h.y}, {h.x, h.y});
     gl::Cut cut = im.filled ? CutFor(im.fillMethod) : gl::Cut::None;
     float amount = im.filled ? im.fillAmount : 1.0f;
-    // The image's rectangle is in reference pixels; a drawing's insets are in units.
-    if (p->drawing && p->drawing->sliced)
-        DrawSliced(*p, f, {2 * h.x, 2 * h.y}, kPixelsPerUnit, tint, gl::Stencil::Off, cut, im.fillOrigin, amount);
-    else
-        DrawWhole(*p, f, tint, !im.resource.empty() && !im.filled, gl::Stencil::Off, cut, im.fillOrigin, amount);
+    for (const bool shadow : {true, false}) {
+        if (shadow && !(o.touchShadow > 0)) continue;
+        Frame at = shadow ? LiftShadow(f) : f;
+        Color c = shadow ? LiftShadowTint(o, tint) : tint;
+        // The image's rectangle is in reference pixels; a drawing's insets are in units.
+        if (p->drawing && p->drawing->sliced)
+            DrawSliced(*p, at, {2 * h.x, 2 * h.y}, kPixelsPerUnit, c, gl::Stencil::Off, cut, im.fillOrigin,
+                       amount);
+        else
+            DrawWhole(*p, at, c, !im.resource.empty() && !im.filled, gl::Stencil::Off, cut, im.fillOrigin,
+                      amount);
+    }
 }
 
 void SceneRenderer::DrawText(const Object& o, bool underCanvas) {
     const Text& tx = *o.text;
     if (!tx.enabled || tx.text.empty() || tx.color.a <= 0 || !(tx.fontSize > 0)) return;
-    const Affine& m = o.localToWorld();
+    const Affine& m = o.drawnToWorld();
     float s = AxisScale(m);  // world units per local unit
     if (!(s > 0)) return;
     float refPerLocal = s * kPixelsPerUnit;
@@ -668,7 +703,8 @@ void SceneRenderer::DrawParticles(const Object& o) {
         Color tint = pe.color;
         if (!style->colors.empty()) tint = Multiply(tint, style->colors[n % style->colors.size()]);
         tint.a *= alpha;
-        Affine m = Affine::FromTrs({pos.x, pos.y, 0}, rot, {size * grow, size * grow * tex->size.y / tex->size.x, 1});
+        Affine m = Affine::FromTrs({pos.x, pos.y, 0}, rot,
+                                   {size * grow, size * grow * tex->size.y / tex->size.x, 1});
         DrawWhole(*tex, FrameOf(m, {-0.5f, -0.5f}, {0.5f, 0.5f}), tint, true, gl::Stencil::Off);
     }
 }
@@ -747,7 +783,8 @@ void SceneRenderer::DrawAds(const AdOverlay& ads) {
         if (!ads.interstitialLabel.empty()) DrawLabel(ads.interstitialLabel, 44, {960, 560}, ink);
         if (ads.interstitialRemaining > 0) {
             char buf[48];
-            std::snprintf(buf, sizeof buf, "closes in %d s", static_cast<int>(std::ceil(ads.interstitialRemaining)));
+            std::snprintf(buf, sizeof buf, "closes in %d s",
+                          static_cast<int>(std::ceil(ads.interstitialRemaining)));
             DrawLabel(buf, 48, {960, 700}, ink);
         }
         closeButton();
