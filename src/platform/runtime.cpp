@@ -59,6 +59,7 @@ void Runtime::SetServices(std::unique_ptr<Services> s) {
 
 void Runtime::Step(Ticks realTicks) {
     clock_.Advance(realTicks);
+    audio_->NewFrame();
     // 1. components added or enabled since the last frame start
     world_.StartPending();
     // 2. fixed steps of scaled game time

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/random.h"
-#include "platform/scene/world.h"
 #include "platform/services/ads.h"
+#include "platform/scene/world.h"
 #include "platform/time/clock.h"
 #include "platform/time/scheduler.h"
 
@@ -27,7 +27,7 @@ struct RuntimeConfig {
     std::uint64_t seed = 1;  ///< seeds the one random generator
     std::string dataDir;     ///< key store folder; empty: in memory
     bool headless = true;
-    AdSettings ads;  ///< store and privacy addresses, consent and rating for the advert service
+    AdSettings ads;           ///< store and privacy addresses, consent and rating for the advert service
 };
 
 class Runtime {

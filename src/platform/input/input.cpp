@@ -159,6 +159,7 @@ void Input::DragScroll(Vec2 px) {
         Vec2 d = px - pressAt_;
         if (std::hypot(d.x, d.y) < kScrollSlopPixels) return;
         scrolling_ = true;
+        if (feedback_) feedback_->ScrollStarted();
     }
     Object* content = world_.Get(view->scroll->content);
     Vec2 delta = px - lastDrag_;

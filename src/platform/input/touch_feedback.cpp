@@ -85,12 +85,13 @@ bool ReadTouchFeel(const Value& ui, TouchFeel& feel, std::string& error) {
     if (!block) return true;
     TouchFeel next = feel;
     BlockReader top(block, "feedback", error);
-    if (!top.Check({"press", "lift", "tap"})) return false;
+    if (!top.Check({"press", "lift", "tap", "scroll"})) return false;
     // Scales stay near 1 (a touch answers, it does not hide the thing); waits stay short.
     constexpr float kMinScale = 0.5f, kMaxScale = 1.5f, kMaxSeconds = 2.0f;
     BlockReader press(block->Find("press"), "feedback.press", error);
     BlockReader lift(block->Find("lift"), "feedback.lift", error);
     BlockReader tap(block->Find("tap"), "feedback.tap", error);
+    BlockReader scroll(block->Find("scroll"), "feedback.scroll", error);
     bool ok = press.Check({"scale", "down", "up", "clip"}) &&
               press.Number("scale", next.press.scale, kMinScale, kMaxScale) &&
               press.Number("down", next.press.down, 0, kMaxSeconds) &&
@@ -132,6 +133,10 @@ void TouchFeedback::ButtonUp(Object& button, bool clicked, bool sounded) {
     if (button.touchScale() != kRest)
         motion_.TouchScale(button, kRest, feel.press.up).Ease(Easing::OutBack).Realtime();
     if (clicked && !sounded && !feel.press.clip.empty()) audio_.PlayOneShot(feel.press.clip);
+}
+
+void TouchFeedback::ScrollStarted() {
+    if (!feel.scroll.clip.empty()) audio_.PlayOneShot(feel.scroll.clip);
 }
 
 void TouchFeedback::Lift(Object& tool, bool sound) {

@@ -41,6 +41,9 @@ struct TouchFeel {
         float up = 0.45f;  ///< the bounce back
         std::string clip = "giggle";
     } tap;
+    struct Scroll {
+        std::string clip = "swish";  ///< a finger starts sliding a scroll view
+    } scroll;
 };
 
 /// Reads the "feedback" block of ui.json's document into `feel` (absent keys keep their defaults). False
@@ -67,6 +70,9 @@ class TouchFeedback {
     void Settle(Object& tool);
     /// A character was tapped: a quick squash and a springy bounce back (the caller plays the giggle).
     void Bounce(Object& character);
+
+    /// A finger started sliding a scroll view.
+    void ScrollStarted();
 
     /// Sounds started so far; a later SoundedSince(mark) says whether anything played in between.
     std::uint64_t SoundMark() const;

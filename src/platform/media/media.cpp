@@ -6,6 +6,18 @@
 
 namespace cc {
 
+Audio::Audio(World& world, const Clock& clock) : world_(world), clock_(clock) {
+    // Room for a busy frame, so playing a sound in steady state does not allocate.
+    started_.reserve(16);
+    stopped_.reserve(16);
+    playing_.reserve(32);
+}
+
+void Audio::NewFrame() {
+    started_.clear();
+    stopped_.clear();
+}
+
 void Audio::SetClipLength(const std::string& clip, double seconds) {
     for (auto& [name, len] : lengths_)
         if (name == clip) {

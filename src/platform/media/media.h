@@ -15,7 +15,7 @@ class World;
 
 class Audio {
   public:
-    Audio(World& world, const Clock& clock) : world_(world), clock_(clock) {}
+    Audio(World& world, const Clock& clock);
     /// Global listener volume 0..1; 0 silences everything.
     float listenerVolume = 1.0f;
 
@@ -30,6 +30,9 @@ class Audio {
     /// How many sounds have started so far: comparing two readings tells whether a call played any.
     std::uint64_t startCount() const { return starts_; }
 
+    /// The start of a frame: what the last frame started and stopped has been taken or is past use (a
+    /// headless run takes nothing), so the lists start empty and keep their room.
+    void NewFrame();
     /// Ends sounds whose clip is over. Real time: sounds do not stop when the game pauses.
     void Update();
     /// Clip lengths come from the sound manifest; unknown clips last one second.

@@ -113,8 +113,7 @@ art::Drawing ParticleDrawing(const art::ParticleStyle& style, std::size_t n) {
     if (style.shape == "rect") d.size = {1, 0.55f};
     if (style.shape == "drop") {
         d.layers[0].kind = art::Layer::Kind::Polygon;
-        d.layers[0].points = {{0.5f, 0}, {0.85f, 0.55f}, {0.75f, 0.9f},
-                              {0.5f, 1}, {0.25f, 0.9f},  {0.15f, 0.55f}};
+        d.layers[0].points = {{0.5f, 0}, {0.85f, 0.55f}, {0.75f, 0.9f}, {0.5f, 1}, {0.25f, 0.9f}, {0.15f, 0.55f}};
     }
     return d;
 }
@@ -448,26 +447,16 @@ void SceneRenderer::Emit(const Picture& p, const Frame& f, float s0, float t0, f
     float code = static_cast<float>(static_cast<int>(cut) * 4 + std::clamp(origin, 0, 3));
     amount = amount > 0 ? std::min(amount, 1.0f) : 0.0f;  // NaN shows nothing
     auto corner = [&](float s, float t, float u, float v) {
-        return gl::Vertex{f.origin.x + f.u.x * s + f.v.x * t,
-                          f.origin.y + f.u.y * s + f.v.y * t,
-                          u,
-                          v,
-                          s,
-                          t,
-                          r,
-                          g,
-                          b,
-                          a,
-                          amount,
-                          code};
+        return gl::Vertex{f.origin.x + f.u.x * s + f.v.x * t, f.origin.y + f.u.y * s + f.v.y * t, u, v, s, t,
+                          r, g, b, a, amount, code};
     };
     const gl::Vertex q[4] = {corner(s0, t0, tu0, tv0), corner(s1, t0, tu1, tv0), corner(s1, t1, tu1, tv1),
                              corner(s0, t1, tu0, tv1)};
     batch_.Quad(p.texture, q, stencil);
 }
 
-void SceneRenderer::DrawWhole(const Picture& p, const Frame& f, Color tint, bool includePad,
-                              gl::Stencil stencil, gl::Cut cut, int origin, float amount) {
+void SceneRenderer::DrawWhole(const Picture& p, const Frame& f, Color tint, bool includePad, gl::Stencil stencil,
+                              gl::Cut cut, int origin, float amount) {
     if (tint.a <= 0 && stencil != gl::Stencil::Write) return;
     float cw = static_cast<float>(p.width - 2 * p.pad), ch = static_cast<float>(p.height - 2 * p.pad);
     if (cw <= 0 || ch <= 0) return;
@@ -478,12 +467,12 @@ void SceneRenderer::DrawWhole(const Picture& p, const Frame& f, Color tint, bool
         return;
     }
     float pad = static_cast<float>(p.pad);
-    Emit(p, f, 0, 0, 1, 1, p.u0 + pad * du, p.v0 + pad * dv, p.u1 - pad * du, p.v1 - pad * dv, tint, cut,
-         origin, amount, stencil);
+    Emit(p, f, 0, 0, 1, 1, p.u0 + pad * du, p.v0 + pad * dv, p.u1 - pad * du, p.v1 - pad * dv, tint, cut, origin,
+         amount, stencil);
 }
 
-void SceneRenderer::DrawSliced(const Picture& p, const Frame& f, Vec2 localSize, float localPerUnit,
-                               Color tint, gl::Stencil stencil, gl::Cut cut, int origin, float amount) {
+void SceneRenderer::DrawSliced(const Picture& p, const Frame& f, Vec2 localSize, float localPerUnit, Color tint,
+                               gl::Stencil stencil, gl::Cut cut, int origin, float amount) {
     const art::Drawing& d = *p.drawing;
     float w = std::fabs(localSize.x), h = std::fabs(localSize.y);
     if (!(w > 0 && h > 0) || tint.a <= 0) return;
@@ -518,8 +507,8 @@ void SceneRenderer::DrawSliced(const Picture& p, const Frame& f, Vec2 localSize,
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
-            Emit(p, f, xs[i], ys[j], xs[i + 1], ys[j + 1], u(pxs[i]), v(pys[j]), u(pxs[i + 1]), v(pys[j + 1]),
-                 tint, cut, origin, amount, stencil);
+            Emit(p, f, xs[i], ys[j], xs[i + 1], ys[j + 1], u(pxs[i]), v(pys[j]), u(pxs[i + 1]), v(pys[j + 1]), tint,
+                 cut, origin, amount, stencil);
         }
 }
 
@@ -537,9 +526,8 @@ void SceneRenderer::Collect(const World& world, const Object& o, bool underCanva
                 // The drawing's anchor moves the mask's area as it moves the drawing.
                 offset = {(0.5f - d->anchor.x) * o.mask->size.x, (0.5f - d->anchor.y) * o.mask->size.y};
             }
-        masks_.push_back(
-            {FrameOf(o.drawnToWorld(), {offset.x - h.x, offset.y - h.y}, {offset.x + h.x, offset.y + h.y}),
-             round});
+        masks_.push_back({FrameOf(o.drawnToWorld(), {offset.x - h.x, offset.y - h.y}, {offset.x + h.x, offset.y + h.y}),
+                          round});
     }
     if (!underCanvas && o.canvas) {
         canvases_.push_back({0, o.canvas->sortingOrder, ++walk_, &o, false});
@@ -703,8 +691,7 @@ void SceneRenderer::DrawParticles(const Object& o) {
         Color tint = pe.color;
         if (!style->colors.empty()) tint = Multiply(tint, style->colors[n % style->colors.size()]);
         tint.a *= alpha;
-        Affine m = Affine::FromTrs({pos.x, pos.y, 0}, rot,
-                                   {size * grow, size * grow * tex->size.y / tex->size.x, 1});
+        Affine m = Affine::FromTrs({pos.x, pos.y, 0}, rot, {size * grow, size * grow * tex->size.y / tex->size.x, 1});
         DrawWhole(*tex, FrameOf(m, {-0.5f, -0.5f}, {0.5f, 0.5f}), tint, true, gl::Stencil::Off);
     }
 }
@@ -783,8 +770,7 @@ void SceneRenderer::DrawAds(const AdOverlay& ads) {
         if (!ads.interstitialLabel.empty()) DrawLabel(ads.interstitialLabel, 44, {960, 560}, ink);
         if (ads.interstitialRemaining > 0) {
             char buf[48];
-            std::snprintf(buf, sizeof buf, "closes in %d s",
-                          static_cast<int>(std::ceil(ads.interstitialRemaining)));
+            std::snprintf(buf, sizeof buf, "closes in %d s", static_cast<int>(std::ceil(ads.interstitialRemaining)));
             DrawLabel(buf, 48, {960, 700}, ink);
         }
         closeButton();

@@ -47,7 +47,7 @@ class SceneRenderer {
     /// A picture in a texture: an atlas page's rectangle, or a texture of its own (text, huge drawings).
     struct Picture {
         gl::TextureId texture;
-        int page = -1;                         ///< index into pages_, -1 for a texture of its own
+        int page = -1;                ///< index into pages_, -1 for a texture of its own
         float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  ///< texture coordinates of the whole image, padding included
         int width = 0, height = 0, pad = 0;    ///< pixels; pad is the margin around the drawing's own box
         const art::Drawing* drawing = nullptr;
