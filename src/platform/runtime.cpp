@@ -84,6 +84,7 @@ void Runtime::Step(Ticks realTicks) {
     world_.FlushRemovals();
     scenes_->EndOfFrame();
     world_.FlushRemovals();
+    audio_->EndFrame();
 }
 
 // Component conveniences that reach the runtime --------------------------------------------------------

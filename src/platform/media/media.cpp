@@ -14,8 +14,11 @@ Audio::Audio(World& world, const Clock& clock) : world_(world), clock_(clock) {
 }
 
 void Audio::NewFrame() {
-    started_.clear();
-    stopped_.clear();
+    started_.erase(started_.begin(),
+                   started_.begin() + static_cast<std::ptrdiff_t>(std::min(offeredStarts_, started_.size())));
+    stopped_.erase(stopped_.begin(),
+                   stopped_.begin() + static_cast<std::ptrdiff_t>(std::min(offeredStops_, stopped_.size())));
+    offeredStarts_ = offeredStops_ = 0;
 }
 
 void Audio::SetClipLength(const std::string& clip, double seconds) {
@@ -83,9 +86,11 @@ void Audio::Update() {
 }
 
 std::vector<Audio::Started> Audio::TakeStarted() {
+    offeredStarts_ = 0;
     return std::exchange(started_, {});
 }
 std::vector<std::uint32_t> Audio::TakeStopped() {
+    offeredStops_ = 0;
     return std::exchange(stopped_, {});
 }
 

@@ -30,9 +30,12 @@ class Audio {
     /// How many sounds have started so far: comparing two readings tells whether a call played any.
     std::uint64_t startCount() const { return starts_; }
 
-    /// The start of a frame: what the last frame started and stopped has been taken or is past use (a
-    /// headless run takes nothing), so the lists start empty and keep their room.
+    /// The start of a frame: what was started and stopped up to the end of the last frame has been taken
+    /// by the front end or is past use (a headless run takes nothing), so it goes; what arrived between
+    /// frames (a script's call) stays for this frame. The lists keep their room.
     void NewFrame();
+    /// The end of a frame: what is listed now is what the front end may take.
+    void EndFrame() { offeredStarts_ = started_.size(), offeredStops_ = stopped_.size(); }
     /// Ends sounds whose clip is over. Real time: sounds do not stop when the game pauses.
     void Update();
     /// Clip lengths come from the sound manifest; unknown clips last one second.
@@ -57,6 +60,7 @@ class Audio {
     std::vector<std::uint32_t> stopped_;
     std::vector<ObjectId> playing_;
     std::uint64_t starts_ = 0;
+    std::size_t offeredStarts_ = 0, offeredStops_ = 0;
 };
 
 class Particles {
