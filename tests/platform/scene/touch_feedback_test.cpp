@@ -125,9 +125,9 @@ TEST_F(ButtonFeelTest, ComesBackExactlyWhenPressedAgainMidwayOrTweenedOrKilledBy
         {"the scene kills its own tweens meanwhile",
          [](cc::Runtime& rt, cc::Object& b) {
              rt.motion().Scale(b, 1.5f, 0.2f);
-             rt.motion().Kill(b, true);
+             rt.motion().Kill(b);  // ends them where they stand: at 1, not yet advanced
          },
-         {1.5f, 1.5f, 1.5f}},
+         kRest},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
