@@ -4,6 +4,8 @@
 #   bin/cradlecare
 #   share/cradlecare/scenes/...            the scene files and scenes/build.json
 #   share/cradlecare/assets/...            sprites.json, sounds.json, ui.json, sounds/, sprites/
+#   share/cradlecare/assets/art/...        the art set's pictures as the build baked them
+#   share/doc/cradlecare/                  the art set's licence (Fluent Emoji, MIT)
 #   share/cradlecare/playthroughs/...      the scripted plays that `cradlecare --demo` shows
 #   share/applications/cradlecare.desktop
 #   share/icons/hicolor/scalable/apps/cradlecare.svg
@@ -16,6 +18,8 @@ install(TARGETS cradlecare RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/scenes/ DESTINATION ${CC_SHARE_DIR}/scenes)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${CC_SHARE_DIR}/assets
         PATTERN "desktop" EXCLUDE)
+install(DIRECTORY ${CMAKE_BINARY_DIR}/art/ DESTINATION ${CC_SHARE_DIR}/assets/art)
+install(FILES ${CC_ART_SET}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME fluentui-emoji.LICENSE)
 if(EXISTS ${PROJECT_SOURCE_DIR}/tests/playthroughs)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/tests/playthroughs/ DESTINATION ${CC_SHARE_DIR}/playthroughs)
 endif()
@@ -37,5 +41,6 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Cradle Care developers <cradlecare@localhos
 set(CPACK_DEBIAN_PACKAGE_SECTION "games")
 # Libraries come from dpkg-shlibdeps; the fonts are read at run time, so they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-color-emoji, fonts-comic-neue")
+# The GL libraries are loaded when drawing starts (libepoxy), so they are named too.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-color-emoji, fonts-comic-neue, libegl1, libgles2, libegl-mesa0, libgl1-mesa-dri")
 include(CPack)

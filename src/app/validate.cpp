@@ -6,6 +6,7 @@
 #include "platform/runtime.h"
 #include "platform/scene/scene_file.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/sdl/desktop.h"
 
 namespace app {
 
@@ -63,6 +64,11 @@ int ValidateScenes(const std::string& root, std::ostream& out, std::ostream& err
             for (const auto& e : errors) err << e << "\n";
             out << "FAIL " << i << " " << list[i].name << "\n";
         }
+    }
+    // Every picture of the art set a drawing names must have been baked by the build.
+    for (const std::string& m : cc::MissingArt()) {
+        err << "assets/sprites.json: drawing " << m << ": no such picture in the baked art\n";
+        ++bad;
     }
     out << list.size() - static_cast<std::size_t>(bad) << " passed, " << bad << " failed\n";
     return bad || feelBad ? 1 : 0;

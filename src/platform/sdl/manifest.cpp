@@ -138,9 +138,9 @@ bool PaintFrom(const json& j, const Look& look, Paint& out, const std::string& w
 
 bool LayerFrom(const json& j, const Look& look, Layer& l, const std::string& where, Errors& err) {
     if (!j.is_object()) return err.Fail(where, "expected an object");
-    static const char* kKeys[] = {"rect",   "ellipse", "circle", "polygon", "emoji",   "text",
-                                  "box",    "radius",  "points", "fill",    "outline", "width",
-                                  "shadow", "repeat",  "gap",    "rotate",  "alpha",   "comment"};
+    static const char* kKeys[] = {"rect",   "ellipse", "circle", "polygon", "emoji",   "text",  "svg",
+                                  "box",    "radius",  "points", "fill",    "outline", "width", "shadow",
+                                  "repeat", "gap",     "rotate", "alpha",   "comment"};
     for (auto it = j.begin(); it != j.end(); ++it) {
         bool ok = false;
         for (const char* k : kKeys) ok = ok || it.key() == k;
@@ -152,7 +152,9 @@ bool LayerFrom(const json& j, const Look& look, Layer& l, const std::string& whe
     if (j.contains("polygon")) l.kind = Layer::Kind::Polygon, ++kinds;
     if (j.contains("emoji")) l.kind = Layer::Kind::Emoji, ++kinds;
     if (j.contains("text")) l.kind = Layer::Kind::Text, ++kinds;
-    if (kinds != 1) return err.Fail(where, "a layer is exactly one of rect, ellipse, polygon, emoji, text");
+    if (j.contains("svg")) l.kind = Layer::Kind::Picture, ++kinds;
+    if (kinds != 1)
+        return err.Fail(where, "a layer is exactly one of rect, ellipse, polygon, emoji, text, svg");
     if (l.kind == Layer::Kind::Polygon) {
         const json& pts = j["polygon"];
         if (!pts.is_array() || pts.size() < 3)
@@ -164,11 +166,17 @@ bool LayerFrom(const json& j, const Look& look, Layer& l, const std::string& whe
             l.points.push_back({x, y});
         }
     }
-    if (l.kind == Layer::Kind::Emoji || l.kind == Layer::Kind::Text) {
-        const json& g = j[l.kind == Layer::Kind::Emoji ? "emoji" : "text"];
+    if (l.kind == Layer::Kind::Emoji || l.kind == Layer::Kind::Text || l.kind == Layer::Kind::Picture) {
+        const char* key =
+            l.kind == Layer::Kind::Emoji ? "emoji" : (l.kind == Layer::Kind::Text ? "text" : "svg");
+        const json& g = j[key];
         if (!g.is_string() || g.get<std::string>().empty() || g.get<std::string>().size() > kMaxGlyphBytes)
             return err.Fail(where, "expected a string of 1 to " + std::to_string(kMaxGlyphBytes) + " bytes");
         l.glyph = g.get<std::string>();
+        // A picture's name becomes a file name of the art set: letters, digits and dashes only.
+        if (l.kind == Layer::Kind::Picture &&
+            l.glyph.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-") != std::string::npos)
+            return err.Fail(where + ".svg", "'" + l.glyph + "' is not a picture name (a-z, 0-9 and '-')");
     }
     if (auto it = j.find("box"); it != j.end()) {
         if (!it->is_array() || it->size() != 4)
@@ -217,7 +225,8 @@ bool LayerFrom(const json& j, const Look& look, Layer& l, const std::string& whe
         l.repeatX = static_cast<int>(columns);
         l.repeatY = static_cast<int>(rows);
     }
-    if (!l.fill && !(l.outlineWidth > 0 && l.outline.a > 0) && l.kind != Layer::Kind::Emoji)
+    if (!l.fill && !(l.outlineWidth > 0 && l.outline.a > 0) && l.kind != Layer::Kind::Emoji &&
+        l.kind != Layer::Kind::Picture)
         return err.Fail(where, "a shape needs a fill or an outline");
     return true;
 }
@@ -242,8 +251,9 @@ bool DrawingFrom(const json& j, const Look& look, Drawing& d, const std::string&
             if (ok) d.slice[i] = sides[i].get<float>();
         }
         if (!ok || d.slice[0] + d.slice[2] > d.size.x || d.slice[1] + d.slice[3] > d.size.y)
-            return err.Fail(where + ".slice",
-                            "expected insets in units (a number or [left, top, right, bottom]) that fit the size");
+            return err.Fail(
+                where + ".slice",
+                "expected insets in units (a number or [left, top, right, bottom]) that fit the size");
         d.sliced = true;
     }
     auto layers = j.find("layers");

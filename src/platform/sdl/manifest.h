@@ -30,7 +30,8 @@ struct Shadow {
 /// One layer of a drawing, placed in a box given in fractions of the drawing (0,0 top left; 1,1 bottom
 /// right).
 struct Layer {
-    enum class Kind { Rect, Ellipse, Polygon, Emoji, Text } kind = Kind::Rect;
+    /// Picture: a picture of the Fluent Emoji colour set, baked from icons/modern/<glyph>.svg.
+    enum class Kind { Rect, Ellipse, Polygon, Emoji, Text, Picture } kind = Kind::Rect;
     float box[4] = {0, 0, 1, 1};
     float radius = 0;          ///< rect corner radius, units
     std::vector<Vec2> points;  ///< polygon corners in fractions of the box
@@ -38,7 +39,7 @@ struct Layer {
     Color outline{0, 0, 0, 0};
     float outlineWidth = 0;  ///< units
     Shadow shadow;
-    std::string glyph;             ///< emoji or text, UTF-8
+    std::string glyph;             ///< emoji or text, UTF-8; for a picture, its name in the art set
     int repeatX = 1, repeatY = 1;  ///< the shape repeated in a grid of cells over the box (tiles)
     float gap = 0;                 ///< units between repeated cells
     float rotation = 0;            ///< degrees, clockwise, about the box centre (emoji and text)

@@ -21,14 +21,12 @@ void Chunk(std::vector<std::uint8_t>& out, const char* type, const std::uint8_t*
     std::size_t start = out.size();
     out.insert(out.end(), type, type + 4);
     if (n) out.insert(out.end(), data, data + n);
-    Put32(out, static_cast<std::uint32_t>(
-                   crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
+    Put32(out,
+          static_cast<std::uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
 }
 
-}  // namespace
-
-bool WriteOpaquePng(const std::string& path, const std::uint8_t* rgba, int width, int height,
-                    std::vector<std::uint8_t>& work, std::string& error) {
+bool WritePng(const std::string& path, const std::uint8_t* rgba, int width, int height, bool alpha,
+              std::vector<std::uint8_t>& work, std::string& error) {
     if (width <= 0 || height <= 0) {
         error = "screenshot: nothing to write to " + path;
         return false;
@@ -41,8 +39,9 @@ bool WriteOpaquePng(const std::string& path, const std::uint8_t* rgba, int width
         error = "screenshot: cannot make the folder " + p.parent_path().string() + ": " + ec.message();
         return false;
     }
-    // Rows of a filter byte (0: none) and RGB, deflated in one go.
-    std::size_t row = static_cast<std::size_t>(width) * 3 + 1;
+    // Rows of a filter byte (0: none) and RGB or RGBA, deflated in one go.
+    const int channels = alpha ? 4 : 3;
+    std::size_t row = static_cast<std::size_t>(width) * channels + 1;
     std::size_t rawSize = row * static_cast<std::size_t>(height);
     uLong bound = compressBound(static_cast<uLong>(rawSize));
     work.resize(rawSize + bound);
@@ -51,7 +50,8 @@ bool WriteOpaquePng(const std::string& path, const std::uint8_t* rgba, int width
         std::uint8_t* d = raw + static_cast<std::size_t>(y) * row;
         const std::uint8_t* s = rgba + static_cast<std::size_t>(y) * width * 4;
         *d++ = 0;
-        for (int x = 0; x < width; ++x, s += 4, d += 3) std::memcpy(d, s, 3);
+        for (int x = 0; x < width; ++x, s += 4, d += channels)
+            std::memcpy(d, s, static_cast<std::size_t>(channels));
     }
     uLongf packed = bound;
     if (compress2(raw + rawSize, &packed, raw, static_cast<uLong>(rawSize), 2) != Z_OK) {
@@ -66,8 +66,8 @@ bool WriteOpaquePng(const std::string& path, const std::uint8_t* rgba, int width
         ihdr[i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(width) >> (24 - 8 * i));
         ihdr[4 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(height) >> (24 - 8 * i));
     }
-    ihdr[8] = 8;  // bits per channel
-    ihdr[9] = 2;  // RGB
+    ihdr[8] = 8;              // bits per channel
+    ihdr[9] = alpha ? 6 : 2;  // RGBA or RGB
     ihdr[10] = ihdr[11] = ihdr[12] = 0;
     Chunk(head, "IHDR", ihdr, sizeof ihdr);
     std::vector<std::uint8_t> tail;
@@ -90,6 +90,18 @@ bool WriteOpaquePng(const std::string& path, const std::uint8_t* rgba, int width
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool WriteOpaquePng(const std::string& path, const std::uint8_t* rgba, int width, int height,
+                    std::vector<std::uint8_t>& work, std::string& error) {
+    return WritePng(path, rgba, width, height, false, work, error);
+}
+
+bool WriteRgbaPng(const std::string& path, const std::uint8_t* rgba, int width, int height,
+                  std::vector<std::uint8_t>& work, std::string& error) {
+    return WritePng(path, rgba, width, height, true, work, error);
 }
 
 }  // namespace cc::art

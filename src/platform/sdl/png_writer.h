@@ -11,5 +11,8 @@ namespace cc::art {
 /// `work` is reused between calls. False with a message naming the file when it cannot be written whole.
 bool WriteOpaquePng(const std::string& path, const std::uint8_t* rgba, int width, int height,
                     std::vector<std::uint8_t>& work, std::string& error);
+/// The same with the alpha channel kept (RGBA PNG), for pictures that are not opaque (the baked art).
+bool WriteRgbaPng(const std::string& path, const std::uint8_t* rgba, int width, int height,
+                  std::vector<std::uint8_t>& work, std::string& error);
 
 }  // namespace cc::art

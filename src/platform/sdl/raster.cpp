@@ -231,8 +231,9 @@ float RasterScale(const Drawing& d, int maxSide) {
     return ppu;
 }
 
-RgbaImage Rasterise(const Drawing& d, const GlyphSource& glyphs, std::string* missingGlyph) {
-    float ppu = RasterScale(d);
+RgbaImage Rasterise(const Drawing& d, const GlyphSource& glyphs, std::string* missingGlyph,
+                    float pixelsPerUnit) {
+    float ppu = pixelsPerUnit > 0 ? pixelsPerUnit : RasterScale(d);
     int pad = 0;
     for (const Layer& l : d.layers)
         if (l.shadow.on) {
@@ -246,11 +247,10 @@ RgbaImage Rasterise(const Drawing& d, const GlyphSource& glyphs, std::string* mi
     Canvas cv(bw + 2 * pad, bh + 2 * pad);
     float ox = static_cast<float>(pad), oy = static_cast<float>(pad);
     for (const Layer& l : d.layers) {
-        if (l.kind == Layer::Kind::Emoji || l.kind == Layer::Kind::Text) {
+        if (l.kind == Layer::Kind::Emoji || l.kind == Layer::Kind::Text || l.kind == Layer::Kind::Picture) {
             float lh = (l.box[3] - l.box[1]) * static_cast<float>(bh);
             RgbaImage g;
-            if (!glyphs ||
-                !glyphs(l.glyph, l.kind == Layer::Kind::Emoji, std::max(8, static_cast<int>(lh)), g)) {
+            if (!glyphs || !glyphs(l.glyph, l.kind, std::max(8, static_cast<int>(lh)), g)) {
                 if (missingGlyph) *missingGlyph = l.glyph;
                 continue;
             }

@@ -22,17 +22,19 @@ struct RgbaImage {
     }
 };
 
-/// Renders a glyph string (an emoji, or text in the game's font) about `pixelHeight` tall.
-/// False when no font can draw it.
-using GlyphSource = std::function<bool(const std::string& utf8, bool emoji, int pixelHeight, RgbaImage& out)>;
+/// Renders what a layer names about `pixelHeight` tall: an emoji or text in the game's font (`kind` Emoji
+/// or Text, UTF-8), or a picture of the art set (`kind` Picture, its name). False when nothing can draw it.
+using GlyphSource =
+    std::function<bool(const std::string& name, Layer::Kind kind, int pixelHeight, RgbaImage& out)>;
 
-/// Pixels per unit used for a drawing: 100 (the reference screen), less when its longer side would pass
-/// `maxSide` pixels.
-float RasterScale(const Drawing& d, int maxSide = 1280);
+/// Pixels per unit a drawing is first made at: 100 (the reference screen), less when its longer side would
+/// pass `maxSide` pixels.
+float RasterScale(const Drawing& d, int maxSide = 2048);
 
-/// Rasterises the layers of `d` at RasterScale(d). Layers whose glyphs cannot be drawn are skipped
-/// (and reported through `missingGlyph`).
-RgbaImage Rasterise(const Drawing& d, const GlyphSource& glyphs, std::string* missingGlyph = nullptr);
+/// Rasterises the layers of `d` at `pixelsPerUnit` (0: RasterScale(d)). Layers whose glyphs cannot be
+/// drawn are skipped (and reported through `missingGlyph`).
+RgbaImage Rasterise(const Drawing& d, const GlyphSource& glyphs, std::string* missingGlyph = nullptr,
+                    float pixelsPerUnit = 0);
 
 /// The clear "missing" marker: a magenta and dark checkerboard with a white cross.
 RgbaImage MissingMarker(int side = 64);
