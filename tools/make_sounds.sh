@@ -64,8 +64,21 @@ fx scrub synth 0.6 whitenoise bandpass 3000 1500 tremolo 9 80 gain -6
 fx water synth 1.5 pinknoise lowpass 2500 highpass 300 tremolo 3 20 gain -4
 # A gentle "boing" when something is wrong or locked.
 fx boing synth 0.35 sine 420:180 fade q 0.005 0.35 0.3 tremolo 18 30
-# A camera shutter for screenshots.
-fx shutter synth 0.05 whitenoise synth 0.05 whitenoise amod 40 highpass 1500 fade q 0.001 0.05 0.04
+# A soft rising "bloop" when a tool is picked up.
+fx pickup synth 0.14 sine 480:880 fade q 0.005 0.14 0.09 gain -3
+# A tiny tick for each step of a slider.
+fx tick synth 0.03 sine 2400 fade q 0.001 0.03 0.025 gain -8
+# A light swish for cards and shelves that glide by.
+fx swish synth 0.35 pinknoise bandpass 2600 1400 fade q 0.12 0.35 0.2 gain -6
+# A baby's giggle: quick bright chirps that bounce up and down.
+n=0
+for f in 900:1250 1000:1350 950:1300 1100:1450; do
+    n=$((n + 1))
+    sox -n -r 22050 -c 1 "$TMP/g$n.wav" synth 0.075 sine "$f" tremolo 40 60 fade q 0.004 0.075 0.03
+done
+sox -n -r 22050 -c 1 "$TMP/ggap.wav" trim 0 0.035
+sox "$TMP/g1.wav" "$TMP/ggap.wav" "$TMP/g2.wav" "$TMP/ggap.wav" "$TMP/g3.wav" "$TMP/ggap.wav" "$TMP/g4.wav" "$TMP/giggle.wav"
+finish giggle
 
 # A baby's giggle for a tapped character: four bright "hee"s, each a little lower, with a flutter.
 for n in 1:1500 2:1380 3:1260 4:1120; do
@@ -88,7 +101,7 @@ say praise_well_done "Well done!"
 say praise_great_job "Great job!"
 say praise_amazing "Amazing!"
 say praise_super "Super!"
-say praise_good_job "Good job!"
 say praise_wow "Wow!"
 say praise_yay "Yay!"
 say praise_excellent "Excellent!"
+say voice_title "Cradle Care!"

@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "kit/character.h"
+#include "platform/input/touch_feedback.h"
 #include "platform/motion/animator.h"
 #include "platform/runtime.h"
 #include "platform/scene/scene_file.h"
@@ -21,6 +22,22 @@ int ValidateScenes(const std::string& root, std::ostream& out, std::ostream& err
     }
     auto list = listRuntime.scenes().buildList();
     int bad = 0;
+    // The touch feedback of ui.json: readable, and every clip it names is in the sound manifest.
+    bool feelBad = false;
+    {
+        ConfigureResources(listRuntime);
+        cc::TouchFeel feel;
+        if (!cc::LoadTouchFeel(root + "/assets/ui.json", feel, error)) {
+            err << error << "\n";
+            feelBad = true;
+        }
+        const auto& known = listRuntime.scenes().loadOptions.resourceKnown;
+        for (const std::string* clip : {&feel.press.clip, &feel.lift.clip, &feel.tap.clip, &feel.scroll.clip})
+            if (!clip->empty() && known && !known("sound", *clip)) {
+                err << "ui.json: feedback: sound '" << *clip << "' is not in the sound manifest\n";
+                feelBad = true;
+            }
+    }
     for (std::size_t i = 0; i < list.size(); ++i) {
         // Each scene in a world of its own, as the game would meet it.
         cc::Runtime rt(config);
@@ -67,7 +84,7 @@ int ValidateScenes(const std::string& root, std::ostream& out, std::ostream& err
         ++bad;
     }
     out << list.size() - static_cast<std::size_t>(bad) << " passed, " << bad << " failed\n";
-    return bad ? 1 : 0;
+    return bad || feelBad ? 1 : 0;
 }
 
 }  // namespace app

@@ -10,6 +10,7 @@
 #include "core/game_manager.h"
 #include "platform/driver/driver.h"
 #include "platform/input/input.h"
+#include "platform/input/touch_feedback.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
 #include "platform/scene/scene_manager.h"
@@ -135,6 +136,8 @@ void ConfigureResources(cc::Runtime& runtime) {
         else
             loadedFrom = assets;
     }
+    std::string feelError;
+    if (!cc::LoadTouchFeel(assets + "/ui.json", runtime.touch().feel, feelError)) cc::LogWarning(feelError);
     runtime.scenes().loadOptions.resourceKnown = [](std::string_view kind, std::string_view name) {
         return cc::ResourceKnown(kind, name);
     };

@@ -6,6 +6,7 @@
 #include "core/game_manager.h"
 #include "core/startup.h"
 #include "platform/log.h"
+#include "platform/media/media.h"
 #include "platform/runtime.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_manager.h"
@@ -74,7 +75,11 @@ cc::Sequence LoadingHandeler_QF::LoadSequence() {
     co_await cc::WaitRealtime(3.0f);
     if (object().button) object().button->interactable = true;
     if (cc::Object* o = loadingIndicator.get()) o->SetActive(false);
-    if (cc::Object* o = tapToContinue.get()) o->SetActive(true);
+    if (cc::Object* o = tapToContinue.get()) {
+        o->SetActive(true);
+        // Ready to play: the prompt chimes as it shows.
+        if (cc::Runtime* rt = cc::Runtime::Current(); rt && o->sound) rt->audio().PlayFromStart(*o);
+    }
     co_await cc::WaitRealtime(10.0f);
     CallToNextScene();
 }

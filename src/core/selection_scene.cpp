@@ -123,13 +123,19 @@ void SelectionScene::Start() {
     ads::Interstitial("SelectionScene");
     PlayState(Baby, "BabySelection");
     PlayState(MomDresup, "momSelection");
-    if (cc::Object* s = Scroller.get(); s && s->scroll) s->scroll->enabled = true;
+    // The board glides once from its last cards to its first and rests there, at the scroll view's far
+    // end, so the first activities are what a child sees and can tap.
+    float firstCards = 2300;
+    if (cc::Object* s = Scroller.get(); s && s->scroll) {
+        s->scroll->enabled = true;
+        if (s->scroll->contentMax.x > s->scroll->contentMin.x) firstCards = s->scroll->contentMax.x;
+    }
     if (Content) {
-        cc::ObjectRef content = Content, c = car, t1 = tire1, t2 = tire2;
+        cc::ObjectRef c = car, t1 = tire1, t2 = tire2;
         Rt().motion()
-            .Move(Content, {2300, 0, 0}, 3.0f)
-            .Ease(cc::Easing::Linear)
-            .OnComplete(this, [content, c, t1, t2] {
+            .Move(Content, {firstCards, 0, 0}, 3.0f)
+            .Ease(cc::Easing::OutSine)
+            .OnComplete(this, [c, t1, t2] {
                 SpinWheel(t1);
                 SpinWheel(t2);
                 if (c)
@@ -138,7 +144,6 @@ void SelectionScene::Start() {
                         .Delay(0.1f)
                         .Ease(cc::Easing::Linear)
                         .Loops(-1, cc::LoopType::Restart);
-                if (content) Rt().motion().Move(content, {0, 0, 0}, 2.0f).Ease(cc::Easing::Linear);
             });
     }
     if (cc::Object* h = PopUpHandeler.get())

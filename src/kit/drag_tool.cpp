@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "kit/feedback.h"
+#include "platform/input/touch_feedback.h"
 #include "platform/motion/motion.h"
 #include "platform/runtime.h"
 #include "platform/services/services.h"
@@ -77,6 +78,9 @@ void DragTool::Press(cc::Object& tool, ToolFields f, const cc::PointerEvent& e) 
     else
         f.offset = tool.worldPosition() - e.world;
     if (style.order != ToolStyle::Order::None) SetToolOrder(tool, style.order, style.pressOrder);
+    // Every tool lifts in the hand; one with a press sound of its own gets no second one.
+    if (cc::Runtime* rt = cc::Runtime::Current())
+        rt->touch().Lift(tool, !style.pressSound && !style.wrongItem);
     if (style.pressSound) PlaySoundOf("DragSound");
     if (style.pausePaths)
         if (cc::Runtime* rt = cc::Runtime::Current()) rt->motion().PausePaths(tool);
@@ -123,6 +127,7 @@ void DragTool::Release(cc::Object& tool, ToolFields f) {
     }
     if (style.order != ToolStyle::Order::None)
         SetToolOrder(tool, style.order, style.releaseOrder >= 0 ? style.releaseOrder : f.sortingOrder);
+    if (cc::Runtime* rt = cc::Runtime::Current()) rt->touch().Settle(tool);
     if (style.pausePaths)
         if (cc::Runtime* rt = cc::Runtime::Current()) rt->motion().ResumePaths(tool);
     if (style.pauseScroll) SetScrolling(scroller, true);

@@ -2,6 +2,7 @@
 
 #include "platform/driver/probe.h"
 #include "platform/input/input.h"
+#include "platform/input/touch_feedback.h"
 #include "platform/log.h"
 #include "platform/media/media.h"
 #include "platform/motion/animator.h"
@@ -34,6 +35,8 @@ Runtime::Runtime(RuntimeConfig config)
     scenes_ = std::make_unique<SceneManager>(*this, config_.root + "/scenes");
     audio_ = std::make_unique<Audio>(world_, clock_);
     particles_ = std::make_unique<Particles>(world_, clock_);
+    touch_ = std::make_unique<TouchFeedback>(*motion_, *audio_);
+    input_->SetFeedback(touch_.get());
     ServicesConfig services;
     services.dataDir = config_.dataDir;
     services.ads = config_.ads;
@@ -62,6 +65,7 @@ void Runtime::SetServices(std::unique_ptr<Services> s) {
 
 void Runtime::Step(Ticks realTicks) {
     clock_.Advance(realTicks);
+    audio_->NewFrame();
     // 1. components added or enabled since the last frame start
     world_.StartPending();
     // 2. fixed steps of scaled game time
@@ -86,6 +90,7 @@ void Runtime::Step(Ticks realTicks) {
     world_.FlushRemovals();
     scenes_->EndOfFrame();
     world_.FlushRemovals();
+    audio_->EndFrame();
 }
 
 // Component conveniences that reach the runtime --------------------------------------------------------

@@ -19,6 +19,7 @@ class Motion;
 class SceneManager;
 class Audio;
 class Particles;
+class TouchFeedback;
 class Registry;
 struct Services;
 
@@ -58,6 +59,8 @@ class Runtime {
     SceneManager& scenes() { return *scenes_; }
     Audio& audio() { return *audio_; }
     Particles& particles() { return *particles_; }
+    /// How every touch answers: button squash and click, tool lift, character bounce.
+    TouchFeedback& touch() { return *touch_; }
     Services& services() { return *services_; }
     const RuntimeConfig& config() const { return config_; }
 
@@ -76,6 +79,7 @@ class Runtime {
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<Particles> particles_;
+    std::unique_ptr<TouchFeedback> touch_;
     std::unique_ptr<Services> services_;
     Ticks fixedCarry_ = 0;
 };

@@ -103,8 +103,8 @@ void BathDrag::OnPointerUp(const cc::PointerEvent&) {
 
 void BathDrag::OnDestroy() {
     // A stage that ends under the finger takes the tool away before its release: give the sprite its
-    // resting drawing order back, so the retired tool does not float above everything.
-    if (tool_.held()) kit::SetToolOrder(object(), tool_.style.order, sortingOrder);
+    // resting drawing order and size back, so the retired tool does not float above everything.
+    tool_.Abandon(object(), kit::ToolFieldsOf(*this));
 }
 
 // ShowerDrag -----------------------------------------------------------------------------------------
@@ -143,6 +143,7 @@ void ShowerDrag::OnPointerUp(const cc::PointerEvent&) {
 void ShowerDrag::OnDestroy() {
     if (tool_.held() && object().name == "shower" && object().canvas)
         object().canvas->sortingOrder = kRestLayer;
+    tool_.Abandon(object(), kit::ToolFieldsOf(*this));
 }
 
 // scanner --------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <tuple>
 
+#include "platform/input/touch_feedback.h"
 #include "platform/log.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/world.h"
@@ -129,9 +130,13 @@ void Input::Press(Vec2 px) {
     pressAt_ = lastDrag_ = px;
     pressed_ = HitTest(px);
     scrollView_ = {};
+    pressedButton_ = pressSounded_ = false;
     Object* o = world_.Get(pressed_);
     if (!o) return;
     if (o->button) selected_ = pressed_;
+    pressedButton_ = o->button.has_value();
+    if (pressedButton_ && feedback_) feedback_->ButtonDown(*o);
+    const std::uint64_t mark = feedback_ ? feedback_->SoundMark() : 0;
     // A press on a plain widget (no game component takes the drag) may scroll the view around it.
     if (o->components().empty())
         for (Object* at = o; at; at = world_.Get(at->parent()))
@@ -141,6 +146,7 @@ void Input::Press(Vec2 px) {
             }
     PointerEvent ev{px, ScreenToWorld(px)};
     ForEachLiveComponent(world_, pressed_, [&](Component& c) { c.OnPointerDown(ev); });
+    pressSounded_ = feedback_ && feedback_->SoundedSince(mark);
 }
 
 void Input::DragScroll(Vec2 px) {
@@ -153,6 +159,7 @@ void Input::DragScroll(Vec2 px) {
         Vec2 d = px - pressAt_;
         if (std::hypot(d.x, d.y) < kScrollSlopPixels) return;
         scrolling_ = true;
+        if (feedback_) feedback_->ScrollStarted();
     }
     Object* content = world_.Get(view->scroll->content);
     Vec2 delta = px - lastDrag_;
@@ -171,6 +178,7 @@ void Input::Release() {
     held_ = false;
     wentUp_ = true;
     ObjectId was = std::exchange(pressed_, {});
+    const std::uint64_t mark = feedback_ ? feedback_->SoundMark() : 0;
     PointerEvent ev{position_, ScreenToWorld(position_)};
     ForEachLiveComponent(world_, was, [&](Component& c) { c.OnPointerUp(ev); });
     Object* o = world_.Get(was);
@@ -178,13 +186,19 @@ void Input::Release() {
                  o->button->interactable && Covers(*o, position_);
     scrolling_ = false;
     scrollView_ = {};
-    if (!click) return;
-    // Copy: a bound operation may change the button's own bindings or remove it.
-    std::vector<Binding> bindings = o->button->onClick;
-    for (const Binding& b : bindings) {
-        std::string error;
-        if (!Registry::Global().Run(b, &error)) LogWarning("button '" + b.path + "': " + error);
+    if (click) {
+        // Copy: a bound operation may change the button's own bindings or remove it.
+        std::vector<Binding> bindings = o->button->onClick;
+        for (const Binding& b : bindings) {
+            std::string error;
+            if (!Registry::Global().Run(b, &error)) LogWarning("button '" + b.path + "': " + error);
+        }
     }
+    // A scene that plays its own sound on the press or the click gets no second one.
+    if (pressedButton_ && feedback_)
+        if (Object* button = world_.Get(was))
+            feedback_->ButtonUp(*button, click, pressSounded_ || feedback_->SoundedSince(mark));
+    pressedButton_ = false;
 }
 
 }  // namespace cc

@@ -12,6 +12,7 @@ namespace cc {
 
 class World;
 class Object;
+class TouchFeedback;
 
 class Input {
   public:
@@ -25,6 +26,9 @@ class Input {
 
     /// Phase 3: applies the queued events, then sends a drag to the held object.
     void Process();
+
+    /// Told of every press and release of a button (the runtime's own; none in bare tests).
+    void SetFeedback(TouchFeedback* feedback) { feedback_ = feedback; }
 
     // Polled state of this frame.
     bool wentDown() const { return wentDown_; }
@@ -63,6 +67,9 @@ class Input {
     ObjectId pressed_;
     ObjectId scrollView_;
     ObjectId selected_;
+    TouchFeedback* feedback_ = nullptr;
+    bool pressedButton_ = false;  // the held object took the press as a button
+    bool pressSounded_ = false;   // its press started a sound of its own
 };
 
 }  // namespace cc

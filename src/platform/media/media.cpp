@@ -6,6 +6,21 @@
 
 namespace cc {
 
+Audio::Audio(World& world, const Clock& clock) : world_(world), clock_(clock) {
+    // Room for a busy frame, so playing a sound in steady state does not allocate.
+    started_.reserve(16);
+    stopped_.reserve(16);
+    playing_.reserve(32);
+}
+
+void Audio::NewFrame() {
+    started_.erase(started_.begin(),
+                   started_.begin() + static_cast<std::ptrdiff_t>(std::min(offeredStarts_, started_.size())));
+    stopped_.erase(stopped_.begin(),
+                   stopped_.begin() + static_cast<std::ptrdiff_t>(std::min(offeredStops_, stopped_.size())));
+    offeredStarts_ = offeredStops_ = 0;
+}
+
 void Audio::SetClipLength(const std::string& clip, double seconds) {
     for (auto& [name, len] : lengths_)
         if (name == clip) {
@@ -34,6 +49,7 @@ void Audio::PlayFromStart(Object& o) {
     s.length = ClipLength(s.clip);
     if (std::find(playing_.begin(), playing_.end(), o.id()) == playing_.end()) playing_.push_back(o.id());
     started_.push_back({s.clip, s.mute ? 0.0f : s.volume * listenerVolume, s.loop, o.id().index});
+    ++starts_;
 }
 
 void Audio::Stop(Object& o) {
@@ -48,6 +64,7 @@ bool Audio::IsPlaying(const Object& o) const {
 
 void Audio::PlayOneShot(const std::string& clip, float volume) {
     started_.push_back({clip, volume * listenerVolume, false, 0});
+    ++starts_;
 }
 
 void Audio::Update() {
@@ -69,9 +86,11 @@ void Audio::Update() {
 }
 
 std::vector<Audio::Started> Audio::TakeStarted() {
+    offeredStarts_ = 0;
     return std::exchange(started_, {});
 }
 std::vector<std::uint32_t> Audio::TakeStopped() {
+    offeredStops_ = 0;
     return std::exchange(stopped_, {});
 }
 

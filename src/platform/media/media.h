@@ -1,6 +1,7 @@
 #pragma once
 // Headless models of sound playback and particle effects. The desktop front end plays and draws what
 // these say; in headless mode they only keep time, so scripts can ask what is playing.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,7 @@ class World;
 
 class Audio {
   public:
-    Audio(World& world, const Clock& clock) : world_(world), clock_(clock) {}
+    Audio(World& world, const Clock& clock);
     /// Global listener volume 0..1; 0 silences everything.
     float listenerVolume = 1.0f;
 
@@ -26,7 +27,15 @@ class Audio {
     bool IsPlaying(const Object& o) const;
     /// Plays a clip once, not tied to an object (interface sounds).
     void PlayOneShot(const std::string& clip, float volume = 1.0f);
+    /// How many sounds have started so far: comparing two readings tells whether a call played any.
+    std::uint64_t startCount() const { return starts_; }
 
+    /// The start of a frame: what was started and stopped up to the end of the last frame has been taken
+    /// by the front end or is past use (a headless run takes nothing), so it goes; what arrived between
+    /// frames (a script's call) stays for this frame. The lists keep their room.
+    void NewFrame();
+    /// The end of a frame: what is listed now is what the front end may take.
+    void EndFrame() { offeredStarts_ = started_.size(), offeredStops_ = stopped_.size(); }
     /// Ends sounds whose clip is over. Real time: sounds do not stop when the game pauses.
     void Update();
     /// Clip lengths come from the sound manifest; unknown clips last one second.
@@ -50,6 +59,8 @@ class Audio {
     std::vector<Started> started_;
     std::vector<std::uint32_t> stopped_;
     std::vector<ObjectId> playing_;
+    std::uint64_t starts_ = 0;
+    std::size_t offeredStarts_ = 0, offeredStops_ = 0;
 };
 
 class Particles {

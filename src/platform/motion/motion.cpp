@@ -36,7 +36,13 @@ enum Prop : std::uint8_t {
     kShake,
     kJumpWorld,
     kJumpLocal,
+    kTouchScale,  // the runtime's touch feedback: a scene's Kill and CountOf leave these alone
+    kTouchShadow,
 };
+
+bool IsTouch(Prop p) {
+    return p == kTouchScale || p == kTouchShadow;
+}
 
 Motion* g_motion = nullptr;
 
@@ -213,6 +219,13 @@ TweenBuilder Motion::Scale(TweenTarget t, Vec3 to, float s) {
     const float v[3] = {to.x, to.y, to.z};
     return Make(t.id, kScale, 3, v, s);
 }
+TweenBuilder Motion::TouchScale(TweenTarget t, Vec3 to, float s) {
+    const float v[3] = {to.x, to.y, to.z};
+    return Make(t.id, kTouchScale, 3, v, s);
+}
+TweenBuilder Motion::TouchShadow(TweenTarget t, float alpha, float s) {
+    return Make(t.id, kTouchShadow, 1, &alpha, s);
+}
 TweenBuilder Motion::Scale(TweenTarget t, float u, float s) {
     return Scale(t, Vec3{u, u, u}, s);
 }
@@ -378,6 +391,12 @@ bool Motion::Begin(TweenSlot& t, Object& o) {
         case kScale:
             set3(o.localScale());
             break;
+        case kTouchScale:
+            set3(o.touchScale());
+            break;
+        case kTouchShadow:
+            t.from[0] = o.touchShadow;
+            break;
         case kRotation:
         case kWorldRotation: {
             t.from[0] = t.prop == kRotation ? o.localRotation().z : o.worldRotationZ();
@@ -459,6 +478,12 @@ void Motion::Apply(TweenSlot& t, Object& o, float e) {
         }
         case kScale:
             o.SetLocalScale({v[0], v[1], v[2]});
+            break;
+        case kTouchScale:
+            o.SetTouchScale({v[0], v[1], v[2]});
+            break;
+        case kTouchShadow:
+            o.touchShadow = v[0];
             break;
         case kRotation: {
             Vec3 r = o.localRotation();
@@ -633,7 +658,7 @@ int Motion::Kill(TweenTarget target, bool complete) {
     // Serials first: completions may add tweens while we go.
     std::vector<TweenId> ids;
     for (const TweenSlot& t : tweens_)
-        if (!t.dead && !t.path && t.target == target.id) ids.push_back({t.serial});
+        if (!t.dead && !t.path && !IsTouch(t.prop) && t.target == target.id) ids.push_back({t.serial});
     int count = 0;
     for (TweenId id : ids) count += Kill(id, complete) ? 1 : 0;
     if (!advancing_ && dirty_) Compact();
@@ -649,8 +674,19 @@ bool Motion::IsActive(TweenId id) const {
 int Motion::CountOf(TweenTarget target, bool paths) const {
     int n = 0;
     for (const TweenSlot& t : tweens_)
-        if (!t.dead && t.target == target.id && (paths || !t.path)) ++n;
+        if (!t.dead && t.target == target.id && (paths || !t.path) && !IsTouch(t.prop)) ++n;
     return n;
+}
+
+int Motion::KillTouch(TweenTarget target) {
+    int count = 0;
+    for (std::size_t i = 0; i < tweens_.size(); ++i)
+        if (!tweens_[i].dead && IsTouch(tweens_[i].prop) && tweens_[i].target == target.id) {
+            Finish(i, false);
+            ++count;
+        }
+    if (!advancing_ && dirty_) Compact();
+    return count;
 }
 
 void Motion::PausePaths(TweenTarget target) {

@@ -148,6 +148,13 @@ class Motion {
     TweenBuilder Scale(TweenTarget t, Vec3 to, float seconds);
     /// `Scale(pop, 1.2f, 0.3f)`: the same factor on all three axes.
     TweenBuilder Scale(TweenTarget t, float uniform, float seconds);
+    /// `TouchScale(button, {0.92f, 0.92f, 1}, 0.08f)`: the drawn-only factor of touch feedback
+    /// (Object::touchScale). It belongs to the runtime: Kill(target) and CountOf pass it by.
+    TweenBuilder TouchScale(TweenTarget t, Vec3 to, float seconds);
+    /// `TouchShadow(tool, 1, 0.12f)`: the opacity of a lifted object's shadow, likewise.
+    TweenBuilder TouchShadow(TweenTarget t, float alpha, float seconds);
+    /// Ends the object's touch tweens where they stand; returns how many.
+    int KillTouch(TweenTarget t);
     /// `Rotate(lid, 90, 0.5f)`: local rotation about z in degrees, turned through the plain difference
     /// (0 to 270 turns 270 degrees, not -90).
     TweenBuilder Rotate(TweenTarget t, float zDegrees, float seconds);
@@ -169,9 +176,9 @@ class Motion {
     /// `LocalJump(...)`: the same in the parent's space.
     TweenBuilder LocalJump(TweenTarget t, Vec3 to, float power, int jumps, float seconds);
 
-    /// Ends every tween (not path tween) of the object. With `complete`, each first jumps to its end value
-    /// and runs its completion (as an endless tween's end: the target value); otherwise they stop where they
-    /// are. Returns how many ended.
+    /// Ends every tween (not path tween, not touch feedback) of the object. With `complete`, each first jumps
+    /// to its end value and runs its completion (as an endless tween's end: the target value); otherwise they
+    /// stop where they are. Returns how many ended.
     int Kill(TweenTarget t, bool complete = false);
     /// Ends one tween; false when it had already ended.
     bool Kill(TweenId id, bool complete = false);

@@ -88,14 +88,33 @@ void Object::SetLocalRotation(Vec3 r) {
     MarkTransformDirty();
 }
 
+void Object::SetTouchScale(Vec3 s) {
+    touchScale_ = s;
+    MarkTransformDirty();
+}
+
 const Affine& Object::localToWorld() const {
     if (transformDirty_) {
         Affine local = Affine::FromTrs(localPosition_, localRotation_.z, localScale_);
         Object* p = world_->Get(parent_);
         world_matrix_ = p ? p->localToWorld() * local : local;
+        // The parent's matrices are fresh now; the drawn one is kept only where some touch scale acts.
+        const bool touched = touchScale_ != Vec3{1, 1, 1};
+        drawnDiffers_ = touched || (p && p->drawnDiffers_);
+        if (drawnDiffers_) {
+            Affine drawnLocal =
+                touched ? Affine::FromTrs(localPosition_, localRotation_.z, localScale_ * touchScale_)
+                        : local;
+            drawn_matrix_ = p ? p->drawnToWorld() * drawnLocal : drawnLocal;
+        }
         transformDirty_ = false;
     }
     return world_matrix_;
+}
+
+const Affine& Object::drawnToWorld() const {
+    const Affine& m = localToWorld();
+    return drawnDiffers_ ? drawn_matrix_ : m;
 }
 
 Vec3 Object::worldPosition() const {

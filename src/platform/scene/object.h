@@ -67,8 +67,20 @@ class Object {
     void SetWorldPosition(Vec3 p);
     float worldRotationZ() const;
     void SetWorldRotationZ(float degrees);
+    /// The scene's own scales multiplied up the hierarchy; touch feedback does not count.
     Vec3 lossyScale() const;
+    /// Where the object is, for hit testing, contacts and the game.
     const Affine& localToWorld() const;
+
+    /// A factor on top of the local scale that only the drawing sees: the runtime's answer to a touch
+    /// (a pressed button's squash, a held tool's lift). The scene's scale, its scale tweens, hit testing
+    /// and contacts never see it, so a squash cannot leave a stale scale behind or shrink a touch shape.
+    Vec3 touchScale() const { return touchScale_; }
+    void SetTouchScale(Vec3 s);
+    /// Opacity 0..1 of the soft shadow drawn under a lifted object's picture (0: none).
+    float touchShadow = 0;
+    /// Where the object is drawn: localToWorld with the touch scale of the object and its parents.
+    const Affine& drawnToWorld() const;
 
     // Hierarchy ---------------------------------------------------------------------------------
     ObjectId parent() const { return parent_; }
@@ -136,7 +148,10 @@ class Object {
     Vec3 localPosition_;
     Vec3 localScale_{1, 1, 1};
     Vec3 localRotation_;
+    Vec3 touchScale_{1, 1, 1};
     mutable Affine world_matrix_;
+    mutable Affine drawn_matrix_;        // valid while drawnDiffers_
+    mutable bool drawnDiffers_ = false;  // a touch scale here or above makes the drawn place differ
     mutable bool transformDirty_ = true;
     bool active_ = true;
     bool activeInHierarchy_ = false;

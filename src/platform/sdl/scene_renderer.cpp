@@ -447,6 +447,16 @@ SceneRenderer::Picture* SceneRenderer::TextPictureFor(const std::string& text, i
 
 // Quads ---------------------------------------------------------------------------------------------------
 
+// A lifted object (a held tool) casts a soft shadow: its own picture in a dark tint, a little below it.
+SceneRenderer::Frame SceneRenderer::LiftShadow(Frame f) {
+    constexpr Vec2 kOffset{6, 16};  // reference pixels, down and to the right
+    f.origin = f.origin + kOffset;
+    return f;
+}
+Color SceneRenderer::LiftShadowTint(const Object& o, Color own) {
+    return {0.12f, 0.08f, 0.2f, std::clamp(o.touchShadow, 0.0f, 1.0f) * own.a};
+}
+
 SceneRenderer::Frame SceneRenderer::FrameOf(const Affine& m, Vec2 min, Vec2 max) const {
     // Texture rows run down, local y runs up: the content's top left is (min.x, max.y).
     Vec2 tl = WorldToScreen(m.Apply({min.x, max.y, 0})), tr = WorldToScreen(m.Apply({max.x, max.y, 0})),
@@ -551,7 +561,7 @@ void SceneRenderer::Collect(const World& world, const Object& o, bool underCanva
                 offset = {(0.5f - d->anchor.x) * o.mask->size.x, (0.5f - d->anchor.y) * o.mask->size.y};
             }
         masks_.push_back(
-            {FrameOf(o.localToWorld(), {offset.x - h.x, offset.y - h.y}, {offset.x + h.x, offset.y + h.y}),
+            {FrameOf(o.drawnToWorld(), {offset.x - h.x, offset.y - h.y}, {offset.x + h.x, offset.y + h.y}),
              round});
     }
     if (!underCanvas && o.canvas) {
@@ -588,17 +598,25 @@ void SceneRenderer::DrawSprite(const Object& o) {
     Vec2 min{-p->anchor.x * size.x, -p->anchor.y * size.y};
     Vec2 max{min.x + size.x, min.y + size.y};
     if (s.flipX) std::swap(min.x, max.x);
-    Frame f = FrameOf(o.localToWorld(), min, max);
+    // Sharpness follows the resting size: a press squash must not bake the picture again every frame.
+    Frame rest = FrameOf(o.localToWorld(), min, max);
+    Frame f = FrameOf(o.drawnToWorld(), min, max);
     if (!(p->drawing && p->drawing->sliced))
         p = Sharpen(s.resource, p,
-                    {Length(f.u) * scale_ * p->size.x / std::fabs(size.x),
-                     Length(f.v) * scale_ * p->size.y / std::fabs(size.y)});
+                    {Length(rest.u) * scale_ * p->size.x / std::fabs(size.x),
+                     Length(rest.v) * scale_ * p->size.y / std::fabs(size.y)});
     if (!p) return;
     gl::Stencil stencil = StencilFor(s.maskInteraction);
-    if (p->drawing && p->drawing->sliced && !(size == p->size))
-        DrawSliced(*p, f, size, 1.0f, s.color, stencil, gl::Cut::None, 0, 1);
-    else
-        DrawWhole(*p, f, s.color, true, stencil);
+    const bool sliced = p->drawing && p->drawing->sliced && !(size == p->size);
+    for (const bool shadow : {true, false}) {
+        if (shadow && !(o.touchShadow > 0)) continue;
+        Frame at = shadow ? LiftShadow(f) : f;
+        Color tint = shadow ? LiftShadowTint(o, s.color) : s.color;
+        if (sliced)
+            DrawSliced(*p, at, size, 1.0f, tint, stencil, gl::Cut::None, 0, 1);
+        else
+            DrawWhole(*p, at, tint, true, stencil);
+    }
 }
 
 void SceneRenderer::DrawImage(const Object& o) {
@@ -617,26 +635,32 @@ void SceneRenderer::DrawImage(const Object& o) {
         else
             h.y = h.x / aspect;
     }
-    Frame f = FrameOf(o.localToWorld(), {-h.x, -h.y}, {h.x, h.y});
+    Frame rest = FrameOf(o.localToWorld(), {-h.x, -h.y}, {h.x, h.y});
+    Frame f = FrameOf(o.drawnToWorld(), {-h.x, -h.y}, {h.x, h.y});
     if (!im.resource.empty() && !(p->drawing && p->drawing->sliced)) {
-        p = Sharpen(im.resource, p, {Length(f.u) * scale_, Length(f.v) * scale_});
+        p = Sharpen(im.resource, p, {Length(rest.u) * scale_, Length(rest.v) * scale_});
         if (!p) return;
     }
     gl::Cut cut = im.filled ? CutFor(im.fillMethod) : gl::Cut::None;
     float amount = im.filled ? im.fillAmount : 1.0f;
-    // The image's rectangle is in reference pixels; a drawing's insets are in units.
-    if (p->drawing && p->drawing->sliced)
-        DrawSliced(*p, f, {2 * h.x, 2 * h.y}, kPixelsPerUnit, tint, gl::Stencil::Off, cut, im.fillOrigin,
-                   amount);
-    else
-        DrawWhole(*p, f, tint, !im.resource.empty() && !im.filled, gl::Stencil::Off, cut, im.fillOrigin,
-                  amount);
+    for (const bool shadow : {true, false}) {
+        if (shadow && !(o.touchShadow > 0)) continue;
+        Frame at = shadow ? LiftShadow(f) : f;
+        Color c = shadow ? LiftShadowTint(o, tint) : tint;
+        // The image's rectangle is in reference pixels; a drawing's insets are in units.
+        if (p->drawing && p->drawing->sliced)
+            DrawSliced(*p, at, {2 * h.x, 2 * h.y}, kPixelsPerUnit, c, gl::Stencil::Off, cut, im.fillOrigin,
+                       amount);
+        else
+            DrawWhole(*p, at, c, !im.resource.empty() && !im.filled, gl::Stencil::Off, cut, im.fillOrigin,
+                      amount);
+    }
 }
 
 void SceneRenderer::DrawText(const Object& o, bool underCanvas) {
     const Text& tx = *o.text;
     if (!tx.enabled || tx.text.empty() || tx.color.a <= 0 || !(tx.fontSize > 0)) return;
-    const Affine& m = o.localToWorld();
+    const Affine& m = o.drawnToWorld();
     float s = AxisScale(m);  // world units per local unit
     if (!(s > 0)) return;
     float refPerLocal = s * kPixelsPerUnit;

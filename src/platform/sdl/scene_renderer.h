@@ -108,6 +108,8 @@ class SceneRenderer {
 
     void Collect(const World& world, const Object& o, bool underCanvas);
     void WriteMasks();
+    static Frame LiftShadow(Frame f);
+    static Color LiftShadowTint(const Object& o, Color own);
     void DrawSprite(const Object& o);
     void DrawImage(const Object& o);
     void DrawText(const Object& o, bool underCanvas);
