@@ -120,8 +120,10 @@ int main(int argc, char** argv) {
     for (const nlohmann::json& entry :
          nlohmann::json::parse(list, nullptr, false).value("scenes", nlohmann::json::array()))
         names.push_back(entry.is_string() ? entry.get<std::string>() : entry.value("name", ""));
-    for (const std::string& n : names)
-        benchmark::RegisterBenchmark(("Draw/" + n).c_str(), DrawScene, "load " + n + "\nwait 2\n")
+    // By build index: a name may hold spaces.
+    for (std::size_t i = 0; i < names.size(); ++i)
+        benchmark::RegisterBenchmark(("Draw/" + names[i]).c_str(), DrawScene,
+                                     "load " + std::to_string(i) + "\nwait 2\n")
             ->Unit(benchmark::kMillisecond)
             ->Iterations(300);
     benchmark::RegisterBenchmark("Draw/BathScene_full_foam", DrawScene, BathFullOfFoam())
