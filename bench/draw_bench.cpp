@@ -101,7 +101,8 @@ void DrawScene(benchmark::State& state, const std::string& script) {
     std::string path = (std::filesystem::temp_directory_path() / "cc_draw_bench.png").string();
     auto t0 = std::chrono::steady_clock::now();
     bool shot = cc::RenderScenePng(rt->world(), path, error);
-    double screenshotMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    double screenshotMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     if (!shot) state.SkipWithError(error.c_str());
     Report(state, ms, allocations, screenshotMs);
 }
@@ -116,7 +117,8 @@ int main(int argc, char** argv) {
     }
     std::ifstream list(std::string(CC_SOURCE_DIR) + "/scenes/build.json");
     std::vector<std::string> names;
-    for (const nlohmann::json& entry : nlohmann::json::parse(list, nullptr, false).value("scenes", nlohmann::json::array()))
+    for (const nlohmann::json& entry :
+         nlohmann::json::parse(list, nullptr, false).value("scenes", nlohmann::json::array()))
         names.push_back(entry.is_string() ? entry.get<std::string>() : entry.value("name", ""));
     for (const std::string& n : names)
         benchmark::RegisterBenchmark(("Draw/" + n).c_str(), DrawScene, "load " + n + "\nwait 2\n")

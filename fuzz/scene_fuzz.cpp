@@ -2,8 +2,6 @@
 // an error with a message, never a crash, a sanitizer report, a hang or a machine out of memory.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -12,12 +10,9 @@
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_file.h"
 
-// Without the runtime's own components every input would end at "unknown component type": say so.
+// The runtime's own components, so that inputs reach their fields instead of "unknown component type".
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    if (!cc::Registry::Global().Find("Probe")) {
-        std::fprintf(stderr, "scene_fuzz: the component Probe is not registered\n");
-        std::abort();
-    }
+    cc::RegisterRuntimeComponents(cc::Registry::Global());
     return 0;
 }
 

@@ -6,13 +6,16 @@ what=${1:-build}
 
 play_pkgs=(build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libsqlite3-dev nlohmann-json3-dev
-  libepoxy-dev zlib1g-dev libegl1 libgles2 libegl-mesa0 libgl1-mesa-dri librsvg2-dev npm xxd
+  libepoxy-dev zlib1g-dev libegl1 libgles2 libegl-mesa0 libgl1-mesa-dri librsvg2-dev xxd
   libgtest-dev libgmock-dev libbenchmark-dev libbox2d-dev libtweeny-dev
   fonts-noto-color-emoji fonts-comic-neue)
 test_pkgs=(xvfb xauth clang-format clang libclang-rt-14-dev)  # clang and its libFuzzer: tools/fuzz.sh
 
 pkgs=("${play_pkgs[@]}")
 [ "$what" = build ] && pkgs+=("${test_pkgs[@]}")
+
+# npm fetches the art set; Debian's package only where no npm is there (a Node.js of its own brings one).
+command -v npm >/dev/null 2>&1 || pkgs+=(npm)
 
 missing=()
 for p in "${pkgs[@]}"; do

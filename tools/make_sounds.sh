@@ -67,6 +67,15 @@ fx boing synth 0.35 sine 420:180 fade q 0.005 0.35 0.3 tremolo 18 30
 # A camera shutter for screenshots.
 fx shutter synth 0.05 whitenoise synth 0.05 whitenoise amod 40 highpass 1500 fade q 0.001 0.05 0.04
 
+# A baby's giggle for a tapped character: four bright "hee"s, each a little lower, with a flutter.
+for n in 1:1500 2:1380 3:1260 4:1120; do
+    i=${n%%:*}; f=${n##*:}
+    sox -n -r 22050 -c 1 "$TMP/g$i.wav" synth 0.09 sine "$f":"$((f + 350))" synth 0.09 sine amod 38 fade q 0.006 0.09 0.05
+done
+sox -n -r 22050 -c 1 "$TMP/ggap.wav" trim 0 0.045
+sox "$TMP/g1.wav" "$TMP/ggap.wav" "$TMP/g2.wav" "$TMP/ggap.wav" "$TMP/g3.wav" "$TMP/ggap.wav" "$TMP/g4.wav" "$TMP/giggle.wav"
+finish giggle
+
 # Spoken praise: a bright, slow, high voice a young child can follow.
 say() {
     name=$1; text=$2

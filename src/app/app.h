@@ -17,6 +17,10 @@ namespace app {
 /// Prints one line a scene; returns 0 when all are sound, 1 otherwise, 2 when the build list is unusable.
 int ValidateScenes(const std::string& root, std::ostream& out, std::ostream& err);
 
+/// Draws every drawing of the sprite manifest with its name on one 3840 x 2160 contact sheet.
+/// 0 when written, 2 with a message otherwise.
+int RenderArtSheet(const std::string& root, const std::string& file);
+
 /// Points the runtime's resource checks and clip lengths at the asset manifests.
 void ConfigureResources(cc::Runtime& runtime);
 

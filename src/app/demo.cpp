@@ -3,8 +3,8 @@
 #include <iostream>
 #include <sstream>
 
-#include "app/app.h"
 #include "ads/links.h"
+#include "app/app.h"
 #include "core/game_manager.h"
 #include "platform/driver/driver.h"
 #include "platform/runtime.h"

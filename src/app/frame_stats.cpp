@@ -9,7 +9,8 @@
 namespace app {
 
 void FrameStats::Add(double ms) {
-    int bin = std::isfinite(ms) ? static_cast<int>(std::clamp(ms * 10, 0.0, static_cast<double>(kBins - 1))) : kBins - 1;
+    int bin = std::isfinite(ms) ? static_cast<int>(std::clamp(ms * 10, 0.0, static_cast<double>(kBins - 1)))
+                                : kBins - 1;
     ++bins_[static_cast<std::size_t>(bin)];
     ++frames_;
 }
@@ -28,7 +29,8 @@ double FrameStats::Quantile(double q) const {
 
 std::uint64_t FrameStats::over(double ms) const {
     std::uint64_t n = 0;
-    for (int i = static_cast<int>(std::ceil(ms * 10)); i < kBins; ++i) n += bins_[static_cast<std::size_t>(std::max(i, 0))];
+    for (int i = static_cast<int>(std::ceil(ms * 10)); i < kBins; ++i)
+        n += bins_[static_cast<std::size_t>(std::max(i, 0))];
     return n;
 }
 

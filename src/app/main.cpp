@@ -21,6 +21,7 @@ struct Options {
     bool validate = false;
     bool demo = false;
     bool frameStats = false;
+    std::string artSheet;
     std::string dataDir;
     std::string script;
     std::string root;
@@ -32,10 +33,12 @@ struct Options {
 void Usage(std::ostream& o) {
     o << "usage: cradlecare [--headless] [--data-dir DIR] [--seed N] [--script FILE|-] [--seconds S]\n"
          "                  [--validate] [--demo [--shots DIR]] [--root DIR] [--frame-stats]\n"
+         "                  [--art-sheet FILE]\n"
          "  --headless     no window, silent audio, a virtual clock of 1/60 s frames\n"
          "  --script FILE  drive the game with a script (docs/script.md); '-' reads standard input\n"
          "  --validate     load every scene of the build list and check every reference\n"
          "  --demo         play every playthrough script in the window, one after another\n"
+         "  --art-sheet F  draw every drawing of the manifest with its name into the PNG F, and stop\n"
          "  --frame-stats  at exit, print the window's frame times (also CRADLECARE_FRAME_STATS=1)\n";
 }
 
@@ -65,6 +68,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             if (!value(o.script)) return false;
         } else if (a[i] == "--root") {
             if (!value(o.root)) return false;
+        } else if (a[i] == "--art-sheet") {
+            if (!value(o.artSheet)) return false;
         } else if (a[i] == "--shots") {
             if (!value(o.shots)) return false;
         } else if (a[i] == "--seed") {
@@ -119,6 +124,7 @@ int main(int argc, char** argv) {
     }
     std::string root = FindRoot(opt, argv[0]);
     if (opt.validate) return app::ValidateScenes(root, std::cout, std::cerr);
+    if (!opt.artSheet.empty()) return app::RenderArtSheet(root, opt.artSheet);
     if (opt.demo && opt.headless) return app::RunHeadlessDemo(root, opt.shots, opt.seed);
 
     cc::RuntimeConfig config;
@@ -127,7 +133,8 @@ int main(int argc, char** argv) {
     config.dataDir = opt.dataDir;
     config.headless = opt.headless;
     config.ads = game::links::AdvertSettings();
-    if (!opt.headless) return app::RunWindow(config, opt.demo, opt.script, app::FrameStatsWanted(opt.frameStats));
+    if (!opt.headless)
+        return app::RunWindow(config, opt.demo, opt.script, app::FrameStatsWanted(opt.frameStats));
 
     cc::Runtime runtime(config);
     std::string error;

@@ -1,6 +1,7 @@
 #include <iostream>
 
 #include "app/app.h"
+#include "kit/character.h"
 #include "platform/motion/animator.h"
 #include "platform/runtime.h"
 #include "platform/scene/scene_file.h"
@@ -34,10 +35,14 @@ int ValidateScenes(const std::string& root, std::ostream& out, std::ostream& err
             errors = r.errors;
             // Animation clips name states, children and event operations that only exist once loaded.
             rt.world().ForEach([&](cc::Object& o) {
-                for (const auto& c : o.components())
+                for (const auto& c : o.components()) {
                     if (auto* a = dynamic_cast<const cc::Animator*>(c.get()))
                         for (const auto& p : a->Problems())
                             errors.push_back(file + ": object '" + o.Path() + "': Animator: " + p);
+                    if (auto* ch = dynamic_cast<const game::Character*>(c.get()))
+                        for (const auto& p : ch->Problems())
+                            errors.push_back(file + ": object '" + o.Path() + "': Character: " + p);
+                }
             });
         }
         if (errors.empty()) {
@@ -46,6 +51,14 @@ int ValidateScenes(const std::string& root, std::ostream& out, std::ostream& err
             ++bad;
             for (const auto& e : errors) err << e << "\n";
             out << "FAIL " << i << " " << list[i].name << "\n";
+        }
+    }
+    // The characters' definition, with every drawing and sound it names.
+    {
+        game::CharacterBook book;
+        if (!game::LoadCharacterBook(root, book, error, cc::ResourceKnown)) {
+            err << error << "\n";
+            ++bad;
         }
     }
     // Every picture of the art set a drawing names must have been baked by the build.

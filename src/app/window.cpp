@@ -32,8 +32,10 @@ void HandleAdTaps(cc::Runtime& rt) {
     const cc::AdScreen& s = ads->screen();
     cc::Vec2 p = rt.input().position();
     if (!cc::HitsAdClose(p.x, p.y)) return;
-    if (s.interstitialShowing) ads->TapClose();
-    else if (s.rewardedShowing) ads->Close();
+    if (s.interstitialShowing)
+        ads->TapClose();
+    else if (s.rewardedShowing)
+        ads->Close();
 }
 
 /// Draws a frame of the runtime's world with the advert overlay and shows it.
@@ -48,14 +50,16 @@ void Show(cc::Runtime& rt, cc::DesktopFrontEnd& fe) {
 /// the other 11.7, so a script plays at the speed of the virtual clock.
 class FramePacer {
   public:
-    explicit FramePacer(FrameStats* stats) : stats_(stats), frameStart_(Clock::now()), deadline_(frameStart_) {}
+    explicit FramePacer(FrameStats* stats)
+        : stats_(stats), frameStart_(Clock::now()), deadline_(frameStart_) {}
     /// The frame's work is done: count it, and wait for the next frame's slot when `pace`.
     void FrameDone(bool pace) {
         auto now = Clock::now();
         if (stats_) stats_->Add(std::chrono::duration<double, std::milli>(now - frameStart_).count());
         if (pace) {
             deadline_ += std::chrono::microseconds(16667);
-            if (deadline_ < now - std::chrono::milliseconds(50)) deadline_ = now;  // fell behind: start afresh
+            if (deadline_ < now - std::chrono::milliseconds(50))
+                deadline_ = now;  // fell behind: start afresh
             std::this_thread::sleep_until(deadline_);
         }
         frameStart_ = Clock::now();

@@ -1,26 +1,32 @@
 #include "platform/runtime.h"
 
+#include "platform/driver/probe.h"
 #include "platform/input/input.h"
 #include "platform/log.h"
 #include "platform/media/media.h"
+#include "platform/motion/animator.h"
 #include "platform/motion/motion.h"
+#include "platform/motion/tween_components.h"
 #include "platform/physics/physics.h"
+#include "platform/scene/registry.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/services/services.h"
 
 namespace cc {
 
-// The runtime's built-in components register themselves in their own files; naming one symbol of each
-// here keeps the linker from leaving those files out of a static library.
-extern const bool kProbeLinked;
-
 namespace {
 Runtime* g_runtime = nullptr;
-[[maybe_unused]] const bool* const kBuiltins[] = {&kProbeLinked};
 }  // namespace
+
+void RegisterRuntimeComponents(Registry& registry) {
+    RegisterAnimator(registry);
+    RegisterTweenComponents(registry);
+    RegisterProbe(registry);
+}
 
 Runtime::Runtime(RuntimeConfig config)
     : config_(std::move(config)), scheduler_(world_, clock_), random_(config_.seed) {
+    RegisterRuntimeComponents(Registry::Global());
     g_runtime = this;
     input_ = std::make_unique<Input>(world_);
     physics_ = std::make_unique<Physics>(world_);

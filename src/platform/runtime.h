@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/random.h"
-#include "platform/services/ads.h"
 #include "platform/scene/world.h"
+#include "platform/services/ads.h"
 #include "platform/time/clock.h"
 #include "platform/time/scheduler.h"
 
@@ -19,14 +19,20 @@ class Motion;
 class SceneManager;
 class Audio;
 class Particles;
+class Registry;
 struct Services;
+
+/// Adds the components the runtime itself provides (animator, tweens, path tweens, the test probe).
+/// The runtime's constructor calls it; code that builds a world without a runtime calls it first.
+/// Calling it again does nothing.
+void RegisterRuntimeComponents(Registry& registry);
 
 struct RuntimeConfig {
     std::string root = ".";  ///< folder holding scenes/ and assets/
     std::uint64_t seed = 1;  ///< seeds the one random generator
     std::string dataDir;     ///< key store folder; empty: in memory
     bool headless = true;
-    AdSettings ads;           ///< store and privacy addresses, consent and rating for the advert service
+    AdSettings ads;  ///< store and privacy addresses, consent and rating for the advert service
 };
 
 class Runtime {

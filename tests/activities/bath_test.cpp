@@ -14,6 +14,7 @@
 #include "platform/physics/physics.h"
 #include "platform/runtime.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/units.h"
 
 namespace {
 

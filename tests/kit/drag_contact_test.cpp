@@ -6,11 +6,11 @@
 
 #include "kit/contact.h"
 #include "kit/drag_tool.h"
-#include "platform/input/input.h"
 #include "platform/motion/motion.h"
 #include "platform/runtime.h"
 #include "platform/scene/registry.h"
 #include "platform/services/services.h"
+#include "platform/units.h"
 
 namespace {
 

@@ -52,7 +52,8 @@ TEST(ShelfPacker, PlacesWithoutOverlapUntilThePageIsFull) {
         EXPECT_LE(r.x + r.width, 256);
         EXPECT_LE(r.y + r.height, 256);
         for (const draw::AtlasRect& o : placed)
-            EXPECT_FALSE(r.x < o.x + o.width && o.x < r.x + r.width && r.y < o.y + o.height && o.y < r.y + r.height)
+            EXPECT_FALSE(r.x < o.x + o.width && o.x < r.x + r.width && r.y < o.y + o.height &&
+                         o.y < r.y + r.height)
                 << sz[0] << "x" << sz[1] << " overlaps";
         placed.push_back(r);
     }
@@ -288,9 +289,12 @@ TEST(Raster, ShapesAreSmoothAndShadowsGetRoom) {
     art::RgbaImage shadowed = art::Rasterise(d, {});
     EXPECT_GT(shadowed.pad, 0);
     EXPECT_EQ(shadowed.width, 100 + 2 * shadowed.pad);
-    // Big drawings are made at a lower resolution instead of huge textures.
+    // A full-screen drawing is made at the reference screen's resolution; bigger ones at a lower one
+    // instead of huge textures.
     d.size = {19.2f, 10.8f};
-    EXPECT_LE(static_cast<int>(d.size.x * art::RasterScale(d)), 1280);
+    EXPECT_EQ(static_cast<int>(d.size.x * art::RasterScale(d)), 1920);
+    d.size = {40, 10};
+    EXPECT_LE(static_cast<int>(d.size.x * art::RasterScale(d)), 2048);
 }
 
 }  // namespace

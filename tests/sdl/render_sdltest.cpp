@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/input/input.h"
 #include "platform/log.h"
+#include "platform/scene/scene_file.h"
 #include "platform/scene/world.h"
 #include "platform/sdl/desktop.h"
 #include "platform/sdl/manifest.h"
-#include "platform/scene/scene_file.h"
 #include "platform/sdl/png.h"
+#include "platform/units.h"
 #include "support/count_allocations.h"
 
 namespace cc {
@@ -225,7 +225,8 @@ TEST_F(RenderTest, SpriteMasksHideOrRevealWhatTheyCover) {
 TEST_F(RenderTest, TheDrawingFixtureShowsEachMaskFillAndSliceWhereItShould) {
     Value doc;
     std::string error;
-    ASSERT_TRUE(ReadJsonFile(std::string(CC_SOURCE_DIR) + "/tests/fixtures/draw_fixture.json", doc, error)) << error;
+    ASSERT_TRUE(ReadJsonFile(std::string(CC_SOURCE_DIR) + "/tests/fixtures/draw_fixture.json", doc, error))
+        << error;
     SceneLoadResult loaded = LoadScene(world(), doc, "draw_fixture.json");
     ASSERT_TRUE(loaded.ok) << (loaded.errors.empty() ? "" : loaded.errors[0]);
     art::RgbaImage img = Shot("fixture.png");
@@ -263,7 +264,8 @@ TEST_F(RenderTest, TheDrawingFixtureShowsEachMaskFillAndSliceWhereItShould) {
             EXPECT_TRUE(Near(got, kCream)) << p.what << ": " << got.r << "," << got.g << "," << got.b;
     }
     // A sliced bar cut by its fill: the left end keeps its round cap, the fill stops half way.
-    Vec2 leftCap = ui(300 - 500 + 2, 150 + 43), leftBody = ui(300 - 500 + 60, 150), right = ui(300 + 250, 150);
+    Vec2 leftCap = ui(300 - 500 + 2, 150 + 43), leftBody = ui(300 - 500 + 60, 150),
+         right = ui(300 + 250, 150);
     EXPECT_TRUE(Near(At(img, leftCap.x, leftCap.y), kCream)) << "the bar's end stays round";
     EXPECT_FALSE(Near(At(img, leftBody.x, leftBody.y), kCream)) << "the bar's filled part";
     EXPECT_TRUE(Near(At(img, right.x, right.y), kCream)) << "past the fill";
@@ -274,7 +276,8 @@ TEST_F(RenderTest, TheDrawingFixtureShowsEachMaskFillAndSliceWhereItShould) {
 TEST_F(RenderTest, AFrameInSteadyStateAllocatesNothing) {
     Value doc;
     std::string error;
-    ASSERT_TRUE(ReadJsonFile(std::string(CC_SOURCE_DIR) + "/tests/fixtures/draw_fixture.json", doc, error)) << error;
+    ASSERT_TRUE(ReadJsonFile(std::string(CC_SOURCE_DIR) + "/tests/fixtures/draw_fixture.json", doc, error))
+        << error;
     ASSERT_TRUE(LoadScene(world(), doc, "draw_fixture.json").ok);
     Object& label = world().Create("Label", world().Find("Canvas")->id());
     label.size = {600, 100};

@@ -14,6 +14,7 @@
 #include "platform/scene/registry.h"
 #include "platform/sdl/desktop.h"
 #include "platform/sdl/png.h"
+#include "platform/units.h"
 
 namespace cc {
 namespace {

@@ -3,7 +3,8 @@
 // larger), and packs them into PNG atlas pages with an index, fluent.json. The build runs it; the game
 // reads the result (platform/sdl/baked.h).
 //
-//   cradlecare-bake --assets assets --svg ~/.cache/cradlecare/fluentui-emoji-1.3.0/icons/modern --out build/art
+//   cradlecare-bake --assets assets --svg ~/.cache/cradlecare/fluentui-emoji-1.3.0/icons/modern --out
+//   build/art
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
@@ -79,9 +80,12 @@ int main(int argc, char** argv) {
     std::string assets, svgDir, out;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string k = argv[i];
-        if (k == "--assets") assets = argv[i + 1];
-        else if (k == "--svg") svgDir = argv[i + 1];
-        else if (k == "--out") out = argv[i + 1];
+        if (k == "--assets")
+            assets = argv[i + 1];
+        else if (k == "--svg")
+            svgDir = argv[i + 1];
+        else if (k == "--out")
+            out = argv[i + 1];
     }
     if (assets.empty() || svgDir.empty() || out.empty()) {
         std::cerr << "usage: cradlecare-bake --assets DIR --svg DIR --out DIR\n";
@@ -98,8 +102,8 @@ int main(int argc, char** argv) {
     for (const auto& [name, px] : cc::art::PicturesUsed(m)) {
         std::string file = svgDir + "/" + name + ".svg";
         if (!fs::exists(file)) {
-            std::cerr << "cradlecare-bake: assets/sprites.json names the picture '" << name << "', but the art set has no "
-                      << file << "\n";
+            std::cerr << "cradlecare-bake: assets/sprites.json names the picture '" << name
+                      << "', but the art set has no " << file << "\n";
             ++failed;
             continue;
         }
@@ -136,8 +140,10 @@ int main(int argc, char** argv) {
             if (b.page != static_cast<int>(p)) continue;
             for (int y = 0; y < b.side; ++y)
                 std::memcpy(&page[(static_cast<std::size_t>(b.at.y + y) * kPage + b.at.x) * 4],
-                            &b.rgba[static_cast<std::size_t>(y) * b.side * 4], static_cast<std::size_t>(b.side) * 4);
-            index["pictures"][b.name] = {{"page", p}, {"x", b.at.x}, {"y", b.at.y}, {"w", b.side}, {"h", b.side}};
+                            &b.rgba[static_cast<std::size_t>(y) * b.side * 4],
+                            static_cast<std::size_t>(b.side) * 4);
+            index["pictures"][b.name] = {
+                {"page", p}, {"x", b.at.x}, {"y", b.at.y}, {"w", b.side}, {"h", b.side}};
         }
         std::string file = "fluent_" + std::to_string(p) + ".png";
         if (!cc::art::WriteRgbaPng(out + "/" + file, page.data(), kPage, kPage, work, error)) {

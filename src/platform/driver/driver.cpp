@@ -18,6 +18,7 @@
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/services/services.h"
+#include "platform/units.h"
 
 namespace cc {
 

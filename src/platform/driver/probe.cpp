@@ -6,27 +6,25 @@
 
 namespace cc {
 
-// Named by the runtime so the linker keeps this file (and so the registration below) in every program.
-extern const bool kProbeLinked;
-const bool kProbeLinked = true;
-
-CC_REGISTER_COMPONENT(Probe) {
-    r.Field("follow", &Probe::follow)
-        .Field("snapHome", &Probe::snapHome)
-        .Field("key", &Probe::key)
-        .Field("delay", &Probe::delay)
-        .Field("stepWait", &Probe::stepWait)
-        .Field("begins", &Probe::begins)
-        .Field("stays", &Probe::stays)
-        .Field("ends", &Probe::ends)
-        .Field("clicks", &Probe::clicks)
-        .Field("ticks", &Probe::ticks)
-        .Field("steps", &Probe::steps)
-        .Field("lastContact", &Probe::lastContact)
-        .Op("Click", &Probe::Click)
-        .Op("Tick", &Probe::Tick)
-        .Op("StartTicking", &Probe::StartTicking)
-        .Op("RunSteps", &Probe::RunSteps);
+void RegisterProbe(Registry& registry) {
+    registry.Add<Probe>("Probe", [](Registrar<Probe>& r) {
+        r.Field("follow", &Probe::follow)
+            .Field("snapHome", &Probe::snapHome)
+            .Field("key", &Probe::key)
+            .Field("delay", &Probe::delay)
+            .Field("stepWait", &Probe::stepWait)
+            .Field("begins", &Probe::begins)
+            .Field("stays", &Probe::stays)
+            .Field("ends", &Probe::ends)
+            .Field("clicks", &Probe::clicks)
+            .Field("ticks", &Probe::ticks)
+            .Field("steps", &Probe::steps)
+            .Field("lastContact", &Probe::lastContact)
+            .Op("Click", &Probe::Click)
+            .Op("Tick", &Probe::Tick)
+            .Op("StartTicking", &Probe::StartTicking)
+            .Op("RunSteps", &Probe::RunSteps);
+    });
 }
 
 void Probe::OnPointerDown(const PointerEvent& e) {

@@ -35,4 +35,7 @@ class Probe : public Component {
     Vec3 home_, offset_;
 };
 
+class Registry;
+void RegisterProbe(Registry& registry);
+
 }  // namespace cc

@@ -6,24 +6,12 @@
 
 #include "platform/math.h"
 #include "platform/scene/handle.h"
+#include "platform/units.h"
 
 namespace cc {
 
 class World;
 class Object;
-
-inline constexpr float kReferenceWidth = 1920.0f;
-inline constexpr float kReferenceHeight = 1080.0f;
-inline constexpr float kPixelsPerUnit = 100.0f;  ///< the camera shows 19.2 x 10.8 units
-
-/// Reference pixels (1920 x 1080, origin top left, y down) to world units at depth 0 (origin at the centre, y
-/// up).
-inline Vec3 ScreenToWorld(Vec2 px) {
-    return {(px.x - kReferenceWidth / 2) / kPixelsPerUnit, (kReferenceHeight / 2 - px.y) / kPixelsPerUnit, 0};
-}
-inline Vec2 WorldToScreen(Vec3 w) {
-    return {w.x * kPixelsPerUnit + kReferenceWidth / 2, kReferenceHeight / 2 - w.y * kPixelsPerUnit};
-}
 
 class Input {
   public:

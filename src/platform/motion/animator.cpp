@@ -289,13 +289,15 @@ Value FieldCodec<AnimTransition>::Write(const AnimTransition& t) {
     return Value(Value::Object{{"trigger", Value(t.trigger)}, {"from", Value(t.from)}, {"to", Value(t.to)}});
 }
 
-CC_REGISTER_COMPONENT(Animator) {
-    r.Field("states", &Animator::states)
-        .Field("transitions", &Animator::transitions)
-        .Field("initial", &Animator::initial)
-        .Field("realtime", &Animator::realtime)
-        .Field("speed", &Animator::speed)
-        .Op("Reset", &Animator::Reset);
+void RegisterAnimator(Registry& registry) {
+    registry.Add<Animator>("Animator", [](Registrar<Animator>& r) {
+        r.Field("states", &Animator::states)
+            .Field("transitions", &Animator::transitions)
+            .Field("initial", &Animator::initial)
+            .Field("realtime", &Animator::realtime)
+            .Field("speed", &Animator::speed)
+            .Op("Reset", &Animator::Reset);
+    });
 }
 
 // [SECTION] Playing ----------------------------------------------------------------------------------------

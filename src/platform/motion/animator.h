@@ -161,4 +161,6 @@ class Animator : public Component {
     std::vector<PoseEntry> pose_;
 };
 
+void RegisterAnimator(Registry& registry);
+
 }  // namespace cc

@@ -95,32 +95,47 @@ Value FieldCodec<PathProperty>::Write(const PathProperty& p) {
 
 // [SECTION] Tween ------------------------------------------------------------------------------------------
 
-CC_REGISTER_COMPONENT(Tween) {
-    r.Field("property", &Tween::property)
-        .Field("to", &Tween::to)
-        .Field("value", &Tween::value)
-        .Field("color", &Tween::color)
-        .Field("from", &Tween::from)
-        .Field("duration", &Tween::duration)
-        .Field("ease", &Tween::ease)
-        .Field("delay", &Tween::delay)
-        .Field("loops", &Tween::loops)
-        .Field("loopType", &Tween::loopType)
-        .Field("realtime", &Tween::realtime)
-        .Field("replay", &Tween::replay)
-        .Field("manual", &Tween::manual)
-        .Field("strength", &Tween::strength)
-        .Field("vibrato", &Tween::vibrato)
-        .Field("randomness", &Tween::randomness)
-        .Field("snapping", &Tween::snapping)
-        .Field("fadeOut", &Tween::fadeOut)
-        .Field("power", &Tween::power)
-        .Field("jumps", &Tween::jumps)
-        .Field("onComplete", &Tween::onComplete)
-        .Field("onCompleteComponent", &Tween::onCompleteComponent)
-        .Field("onCompleteArg", &Tween::onCompleteArg)
-        .Op("Play", &Tween::Play)
-        .Op("Stop", &Tween::Stop);
+void RegisterTweenComponents(Registry& registry) {
+    registry.Add<Tween>("Tween", [](Registrar<Tween>& r) {
+        r.Field("property", &Tween::property)
+            .Field("to", &Tween::to)
+            .Field("value", &Tween::value)
+            .Field("color", &Tween::color)
+            .Field("from", &Tween::from)
+            .Field("duration", &Tween::duration)
+            .Field("ease", &Tween::ease)
+            .Field("delay", &Tween::delay)
+            .Field("loops", &Tween::loops)
+            .Field("loopType", &Tween::loopType)
+            .Field("realtime", &Tween::realtime)
+            .Field("replay", &Tween::replay)
+            .Field("manual", &Tween::manual)
+            .Field("strength", &Tween::strength)
+            .Field("vibrato", &Tween::vibrato)
+            .Field("randomness", &Tween::randomness)
+            .Field("snapping", &Tween::snapping)
+            .Field("fadeOut", &Tween::fadeOut)
+            .Field("power", &Tween::power)
+            .Field("jumps", &Tween::jumps)
+            .Field("onComplete", &Tween::onComplete)
+            .Field("onCompleteComponent", &Tween::onCompleteComponent)
+            .Field("onCompleteArg", &Tween::onCompleteArg)
+            .Op("Play", &Tween::Play)
+            .Op("Stop", &Tween::Stop);
+    });
+    registry.Add<PathTween>("PathTween", [](Registrar<PathTween>& r) {
+        r.Field("property", &PathTween::property)
+            .Field("to", &PathTween::to)
+            .Field("value", &PathTween::value)
+            .Field("relative", &PathTween::relative)
+            .Field("time", &PathTween::time)
+            .Field("speed", &PathTween::speed)
+            .Field("delay", &PathTween::delay)
+            .Field("ease", &PathTween::ease)
+            .Field("loop", &PathTween::loop)
+            .Field("local", &PathTween::local)
+            .Field("realtime", &PathTween::realtime);
+    });
 }
 
 namespace {
@@ -253,20 +268,6 @@ void Tween::Start() {
 }
 
 // [SECTION] PathTween --------------------------------------------------------------------------------------
-
-CC_REGISTER_COMPONENT(PathTween) {
-    r.Field("property", &PathTween::property)
-        .Field("to", &PathTween::to)
-        .Field("value", &PathTween::value)
-        .Field("relative", &PathTween::relative)
-        .Field("time", &PathTween::time)
-        .Field("speed", &PathTween::speed)
-        .Field("delay", &PathTween::delay)
-        .Field("ease", &PathTween::ease)
-        .Field("loop", &PathTween::loop)
-        .Field("local", &PathTween::local)
-        .Field("realtime", &PathTween::realtime);
-}
 
 void PathTween::Start() {
     Motion* m = Motion::Current();

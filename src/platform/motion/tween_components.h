@@ -152,4 +152,7 @@ class PathTween : public Component {
     TweenId id_;
 };
 
+/// Tween and PathTween.
+void RegisterTweenComponents(Registry& registry);
+
 }  // namespace cc

@@ -256,8 +256,14 @@ class Registry {
   public:
     static Registry& Global();
 
+    /// Adds a component type. Adding a type again under its own name does nothing, so start-up code may
+    /// run more than once; a name or a class already taken by another is refused (false) and the first
+    /// registration stays.
     template <class T>
     bool Add(const char* name, void (*describe)(Registrar<T>&)) {
+        if (auto known = byType_.find(std::type_index(typeid(T))); known != byType_.end())
+            return known->second->name == name;
+        if (Find(name)) return false;
         auto type = std::make_unique<ComponentType>();
         type->name = name;
         type->make = [] { return std::make_unique<T>(); };
@@ -286,10 +292,19 @@ class Registry {
     std::vector<const ComponentType*> ordered_;
 };
 
+// Self-registration by a static initialiser: only for code whose object files every program links in
+// whole (the game's object library, test and tool executables). A static library's linker may leave
+// such a file out, so the runtime's own components are added by RegisterRuntimeComponents instead.
+#ifdef CC_STATIC_RUNTIME_LIBRARY
+#define CC_REGISTER_COMPONENT(Type)                                                                 \
+    static_assert(sizeof(Type) == 0, "a runtime component registers in RegisterRuntimeComponents"); \
+    static void CcDescribe_##Type([[maybe_unused]] ::cc::Registrar<Type>& r)
+#else
 #define CC_REGISTER_COMPONENT(Type)                                    \
     static void CcDescribe_##Type(::cc::Registrar<Type>& r);           \
     [[maybe_unused]] static const bool kCcRegistered_##Type =          \
         ::cc::Registry::Global().Add<Type>(#Type, &CcDescribe_##Type); \
     static void CcDescribe_##Type([[maybe_unused]] ::cc::Registrar<Type>& r)
+#endif
 
 }  // namespace cc

@@ -7,8 +7,8 @@
 #include <map>
 #include <set>
 
-#include "platform/input/input.h"
 #include "platform/scene/registry.h"
+#include "platform/units.h"
 
 namespace cc {
 

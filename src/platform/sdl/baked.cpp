@@ -32,10 +32,12 @@ bool BakedPictures::Load(const std::string& dir, std::string& error) {
     std::map<std::string, Entry, std::less<>> index;
     for (auto it = j["pictures"].begin(); it != j["pictures"].end(); ++it) {
         const auto& e = it.value();
-        auto num = [&](const char* k) { return e.contains(k) && e[k].is_number_integer() ? e[k].get<int>() : -1; };
+        auto num = [&](const char* k) {
+            return e.contains(k) && e[k].is_number_integer() ? e[k].get<int>() : -1;
+        };
         Entry en{num("page"), num("x"), num("y"), num("w"), num("h")};
-        if (en.page < 0 || en.page >= static_cast<int>(pages.size()) || en.x < 0 || en.y < 0 || en.width <= 0 ||
-            en.height <= 0) {
+        if (en.page < 0 || en.page >= static_cast<int>(pages.size()) || en.x < 0 || en.y < 0 ||
+            en.width <= 0 || en.height <= 0) {
             error = dir + "/fluent.json: picture '" + it.key() + "' has no place in a page";
             return false;
         }
@@ -100,7 +102,8 @@ std::vector<std::string> MissingPictures(const Manifests& m, const BakedPictures
     std::vector<std::string> missing;
     for (const auto& [name, d] : m.sprites())
         for (const Layer& l : d.layers)
-            if (l.kind == Layer::Kind::Picture && !baked.Has(l.glyph)) missing.push_back(name + ": " + l.glyph);
+            if (l.kind == Layer::Kind::Picture && !baked.Has(l.glyph))
+                missing.push_back(name + ": " + l.glyph);
     return missing;
 }
 

@@ -15,9 +15,9 @@
 #include "platform/log.h"
 #include "platform/media/media.h"
 #include "platform/scene/world.h"
-#include "platform/sdl/manifest.h"
 #include "platform/sdl/baked.h"
 #include "platform/sdl/gl_device.h"
+#include "platform/sdl/manifest.h"
 #include "platform/sdl/png_writer.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/services/ads.h"
@@ -73,7 +73,8 @@ struct Drawer {
 };
 
 /// The off-screen drawer of screenshots taken without a window: made on first use and kept for the process.
-/// It is never torn down: unloading the GL driver at exit gains nothing and leaves its memory unaccounted for.
+/// It is never torn down: unloading the GL driver at exit gains nothing and leaves its memory unaccounted
+/// for.
 Drawer* HeadlessDrawer(std::string& error) {
     static Drawer& headless = *new Drawer;
     static std::string unavailable;
@@ -113,9 +114,21 @@ bool LoadAssets(const std::string& assetsDir, std::string& error) {
     for (const std::string& dir : places)
         if (std::filesystem::exists(dir + "/fluent.json") && art::Baked().Load(dir, why)) break;
     if (art::Baked().size() == 0 && !art::PicturesUsed(art::Current()).empty())
-        LogWarning("art: the baked pictures of the art set were not found (" + (why.empty() ? places.back() : why) +
+        LogWarning("art: the baked pictures of the art set were not found (" +
+                   (why.empty() ? places.back() : why) +
                    "); drawings show without them. Build the project to bake them.");
     return true;
+}
+
+std::vector<std::pair<std::string, std::pair<float, float>>> SpriteSizes() {
+    std::vector<std::pair<std::string, std::pair<float, float>>> out;
+    for (const auto& [name, d] : art::Current().sprites()) out.push_back({name, {d.size.x, d.size.y}});
+    return out;
+}
+
+Vec2 SpriteAnchor(std::string_view name) {
+    const art::Drawing* d = art::Current().FindSprite(name);
+    return d ? d->anchor : Vec2{0.5f, 0.5f};
 }
 
 std::vector<std::string> MissingArt() {
@@ -173,7 +186,8 @@ bool RenderScenePng(const World& world, const std::string& path, std::string& er
     }
     static std::mutex lock;  // one screenshot at a time: the renderer and its pictures are shared
     std::lock_guard<std::mutex> guard(lock);
-    if (Drawer* window = WindowDrawer()) return window->Shot(window->screenshot, world, path, error, width, height, ads);
+    if (Drawer* window = WindowDrawer())
+        return window->Shot(window->screenshot, world, path, error, width, height, ads);
     Drawer* headless = HeadlessDrawer(error);
     if (!headless) return false;
     bool ok = headless->Shot(headless->target, world, path, error, width, height, ads);
@@ -272,8 +286,8 @@ bool DesktopFrontEnd::Open(const DesktopOptions& o) {
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-    Uint32 flags =
-        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                   (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     m.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 std::max(o.width, 160), std::max(o.height, 90), flags);

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop front end: a window that shows the world, the mouse (or a touch screen) as the single
-// finger, Escape as the back key, sound through the mixer, and screenshots drawn off-screen by the same GPU renderer.
+// finger, Escape as the back key, sound through the mixer, and screenshots drawn off-screen by the same GPU
+// renderer.
 //
 //   cc::LoadAssets(root + "/assets", error);             // manifests first: drawing and sounds use them
 //   cc::DesktopFrontEnd fe;
@@ -17,6 +18,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/math.h"
 
 namespace cc {
 
@@ -67,6 +70,12 @@ AdOverlay OverlayFor(const AdScreen& screen, double interstitialSeconds);
 /// was loaded before. False with a message naming the file and entry when one is missing or malformed;
 /// the previous manifests then stay in force.
 bool LoadAssets(const std::string& assetsDir, std::string& error);
+/// Every drawing name of the sprite manifest, sorted (families expanded), with its size in units.
+std::vector<std::pair<std::string, std::pair<float, float>>> SpriteSizes();
+
+/// A drawing's anchor (fractions of its size from the bottom left); the centre for an unknown name.
+Vec2 SpriteAnchor(std::string_view name);
+
 /// Pictures of the art set that drawings of the manifest name and the baked art lacks ("ui/home: house").
 std::vector<std::string> MissingArt();
 /// Folder of the baked art in force (empty when none was found).
@@ -132,8 +141,8 @@ class DesktopFrontEnd {
     std::unique_ptr<Impl> impl_;
 };
 
-/// Renders the world's current frame off-screen on the GPU (llvmpipe without one) into a `width` x `height` PNG (16:9:
-/// 1920 x 1080 or 1280 x 720), with or without a display, and with the advert overlay when given.
+/// Renders the world's current frame off-screen on the GPU (llvmpipe without one) into a `width` x `height`
+/// PNG (16:9: 1920 x 1080 or 1280 x 720), with or without a display, and with the advert overlay when given.
 /// Missing folders of `path` are made. False with a message when the file cannot be written.
 bool RenderScenePng(const World& world, const std::string& path, std::string& error, int width = 1920,
                     int height = 1080, const AdOverlay* ads = nullptr);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/input/input.h"
+#include "platform/units.h"
 
 namespace cc::draw {
 

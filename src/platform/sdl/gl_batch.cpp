@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
-#include "platform/input/input.h"
 #include "platform/sdl/geometry.h"
+#include "platform/units.h"
 
 namespace cc::gl {
 namespace {
@@ -181,7 +181,11 @@ bool Batch::Init(bool es, std::string& error) {
                  indices.data(), GL_STATIC_DRAW);
     vertices_.reserve(kMaxQuads * 4);
     static_assert(kMaxQuads * 4 <= 65536, "indices are 16-bit");
-    return glGetError() == GL_NO_ERROR || (error = "drawing: the GL buffers could not be made", false);
+    if (glGetError() != GL_NO_ERROR) {
+        error = "drawing: the GL buffers could not be made";
+        return false;
+    }
+    return true;
 }
 
 TextureId Batch::CreateTexture(int width, int height) {

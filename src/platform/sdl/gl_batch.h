@@ -39,9 +39,9 @@ enum class Stencil : std::uint8_t {
 enum class Cut : std::uint8_t { None = 0, Horizontal = 1, Vertical = 2, Radial = 3, Ellipse = 4 };
 
 struct Vertex {
-    float x, y;    ///< reference pixels
-    float u, v;    ///< texture coordinates
-    float sx, sy;  ///< the point in the quad's own 0..1 square (fills, round masks)
+    float x, y;               ///< reference pixels
+    float u, v;               ///< texture coordinates
+    float sx, sy;             ///< the point in the quad's own 0..1 square (fills, round masks)
     std::uint8_t r, g, b, a;  ///< tint, straight alpha
     float amount;             ///< fill amount 0..1
     float cut;                ///< Cut * 4 + fill origin

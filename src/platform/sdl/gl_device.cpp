@@ -49,8 +49,9 @@ struct Device::Egl {
 
 std::unique_ptr<Device> Device::Headless(std::string& error) {
     if (!LibraryPresent("libEGL.so.1") || !LibraryPresent("libGLESv2.so.2")) {
-        error = "no OpenGL: libEGL.so.1 or libGLESv2.so.2 is not installed (Debian: libegl1, libgles2, "
-                "libegl-mesa0, libgl1-mesa-dri)";
+        error =
+            "no OpenGL: libEGL.so.1 or libGLESv2.so.2 is not installed (Debian: libegl1, libgles2, "
+            "libegl-mesa0, libgl1-mesa-dri)";
         return nullptr;
     }
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);

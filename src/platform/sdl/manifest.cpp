@@ -139,9 +139,9 @@ bool PaintFrom(const json& j, const Look& look, Paint& out, const std::string& w
 
 bool LayerFrom(const json& j, const Look& look, Layer& l, const std::string& where, Errors& err) {
     if (!j.is_object()) return err.Fail(where, "expected an object");
-    static const char* kKeys[] = {"rect",   "ellipse", "circle", "polygon", "emoji",   "text",   "svg",
-                                  "box",    "radius",  "points", "fill",    "outline", "width",
-                                  "shadow", "repeat",  "gap",    "rotate",  "alpha",   "comment"};
+    static const char* kKeys[] = {"rect",   "ellipse", "circle", "polygon", "emoji",   "text",  "svg",
+                                  "box",    "radius",  "points", "fill",    "outline", "width", "shadow",
+                                  "repeat", "gap",     "rotate", "alpha",   "comment"};
     for (auto it = j.begin(); it != j.end(); ++it) {
         bool ok = false;
         for (const char* k : kKeys) ok = ok || it.key() == k;
@@ -154,7 +154,8 @@ bool LayerFrom(const json& j, const Look& look, Layer& l, const std::string& whe
     if (j.contains("emoji")) l.kind = Layer::Kind::Emoji, ++kinds;
     if (j.contains("text")) l.kind = Layer::Kind::Text, ++kinds;
     if (j.contains("svg")) l.kind = Layer::Kind::Picture, ++kinds;
-    if (kinds != 1) return err.Fail(where, "a layer is exactly one of rect, ellipse, polygon, emoji, text, svg");
+    if (kinds != 1)
+        return err.Fail(where, "a layer is exactly one of rect, ellipse, polygon, emoji, text, svg");
     if (l.kind == Layer::Kind::Polygon) {
         const json& pts = j["polygon"];
         if (!pts.is_array() || pts.size() < 3)
@@ -167,7 +168,8 @@ bool LayerFrom(const json& j, const Look& look, Layer& l, const std::string& whe
         }
     }
     if (l.kind == Layer::Kind::Emoji || l.kind == Layer::Kind::Text || l.kind == Layer::Kind::Picture) {
-        const char* key = l.kind == Layer::Kind::Emoji ? "emoji" : (l.kind == Layer::Kind::Text ? "text" : "svg");
+        const char* key =
+            l.kind == Layer::Kind::Emoji ? "emoji" : (l.kind == Layer::Kind::Text ? "text" : "svg");
         const json& g = j[key];
         if (!g.is_string() || g.get<std::string>().empty() || g.get<std::string>().size() > kMaxGlyphBytes)
             return err.Fail(where, "expected a string of 1 to " + std::to_string(kMaxGlyphBytes) + " bytes");
@@ -250,8 +252,9 @@ bool DrawingFrom(const json& j, const Look& look, Drawing& d, const std::string&
             if (ok) d.slice[i] = sides[i].get<float>();
         }
         if (!ok || d.slice[0] + d.slice[2] > d.size.x || d.slice[1] + d.slice[3] > d.size.y)
-            return err.Fail(where + ".slice",
-                            "expected insets in units (a number or [left, top, right, bottom]) that fit the size");
+            return err.Fail(
+                where + ".slice",
+                "expected insets in units (a number or [left, top, right, bottom]) that fit the size");
         d.sliced = true;
     }
     auto layers = j.find("layers");

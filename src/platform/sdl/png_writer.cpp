@@ -21,8 +21,8 @@ void Chunk(std::vector<std::uint8_t>& out, const char* type, const std::uint8_t*
     std::size_t start = out.size();
     out.insert(out.end(), type, type + 4);
     if (n) out.insert(out.end(), data, data + n);
-    Put32(out, static_cast<std::uint32_t>(
-                   crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
+    Put32(out,
+          static_cast<std::uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
 }
 
 bool WritePng(const std::string& path, const std::uint8_t* rgba, int width, int height, bool alpha,
@@ -50,7 +50,8 @@ bool WritePng(const std::string& path, const std::uint8_t* rgba, int width, int 
         std::uint8_t* d = raw + static_cast<std::size_t>(y) * row;
         const std::uint8_t* s = rgba + static_cast<std::size_t>(y) * width * 4;
         *d++ = 0;
-        for (int x = 0; x < width; ++x, s += 4, d += channels) std::memcpy(d, s, static_cast<std::size_t>(channels));
+        for (int x = 0; x < width; ++x, s += 4, d += channels)
+            std::memcpy(d, s, static_cast<std::size_t>(channels));
     }
     uLongf packed = bound;
     if (compress2(raw + rawSize, &packed, raw, static_cast<uLong>(rawSize), 2) != Z_OK) {
@@ -65,7 +66,7 @@ bool WritePng(const std::string& path, const std::uint8_t* rgba, int width, int 
         ihdr[i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(width) >> (24 - 8 * i));
         ihdr[4 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(height) >> (24 - 8 * i));
     }
-    ihdr[8] = 8;  // bits per channel
+    ihdr[8] = 8;              // bits per channel
     ihdr[9] = alpha ? 6 : 2;  // RGBA or RGB
     ihdr[10] = ihdr[11] = ihdr[12] = 0;
     Chunk(head, "IHDR", ihdr, sizeof ihdr);

@@ -231,8 +231,9 @@ float RasterScale(const Drawing& d, int maxSide) {
     return ppu;
 }
 
-RgbaImage Rasterise(const Drawing& d, const GlyphSource& glyphs, std::string* missingGlyph) {
-    float ppu = RasterScale(d);
+RgbaImage Rasterise(const Drawing& d, const GlyphSource& glyphs, std::string* missingGlyph,
+                    float pixelsPerUnit) {
+    float ppu = pixelsPerUnit > 0 ? pixelsPerUnit : RasterScale(d);
     int pad = 0;
     for (const Layer& l : d.layers)
         if (l.shadow.on) {

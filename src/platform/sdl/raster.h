@@ -27,13 +27,14 @@ struct RgbaImage {
 using GlyphSource =
     std::function<bool(const std::string& name, Layer::Kind kind, int pixelHeight, RgbaImage& out)>;
 
-/// Pixels per unit used for a drawing: 100 (the reference screen), less when its longer side would pass
-/// `maxSide` pixels.
-float RasterScale(const Drawing& d, int maxSide = 1280);
+/// Pixels per unit a drawing is first made at: 100 (the reference screen), less when its longer side would
+/// pass `maxSide` pixels.
+float RasterScale(const Drawing& d, int maxSide = 2048);
 
-/// Rasterises the layers of `d` at RasterScale(d). Layers whose glyphs cannot be drawn are skipped
-/// (and reported through `missingGlyph`).
-RgbaImage Rasterise(const Drawing& d, const GlyphSource& glyphs, std::string* missingGlyph = nullptr);
+/// Rasterises the layers of `d` at `pixelsPerUnit` (0: RasterScale(d)). Layers whose glyphs cannot be
+/// drawn are skipped (and reported through `missingGlyph`).
+RgbaImage Rasterise(const Drawing& d, const GlyphSource& glyphs, std::string* missingGlyph = nullptr,
+                    float pixelsPerUnit = 0);
 
 /// The clear "missing" marker: a magenta and dark checkerboard with a white cross.
 RgbaImage MissingMarker(int side = 64);

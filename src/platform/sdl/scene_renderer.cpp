@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <functional>
 
-#include "platform/input/input.h"
 #include "platform/log.h"
 #include "platform/scene/world.h"
 #include "platform/sdl/baked.h"
 #include "platform/sdl/png.h"
+#include "platform/units.h"
 
 namespace cc {
 AdOverlayLayout GetAdOverlayLayout() {
@@ -114,7 +114,8 @@ art::Drawing ParticleDrawing(const art::ParticleStyle& style, std::size_t n) {
     if (style.shape == "rect") d.size = {1, 0.55f};
     if (style.shape == "drop") {
         d.layers[0].kind = art::Layer::Kind::Polygon;
-        d.layers[0].points = {{0.5f, 0}, {0.85f, 0.55f}, {0.75f, 0.9f}, {0.5f, 1}, {0.25f, 0.9f}, {0.15f, 0.55f}};
+        d.layers[0].points = {{0.5f, 0}, {0.85f, 0.55f}, {0.75f, 0.9f},
+                              {0.5f, 1}, {0.25f, 0.9f},  {0.15f, 0.55f}};
     }
     return d;
 }
@@ -227,7 +228,8 @@ TTF_Font* SceneRenderer::TextFont(int pixelSize) {
     return textFont_;
 }
 
-bool SceneRenderer::Glyph(const std::string& utf8, art::Layer::Kind kind, int pixelHeight, art::RgbaImage& out) {
+bool SceneRenderer::Glyph(const std::string& utf8, art::Layer::Kind kind, int pixelHeight,
+                          art::RgbaImage& out) {
     if (kind == art::Layer::Kind::Picture) {
         std::string error;
         if (art::Baked().Get(utf8, out, error)) return true;
@@ -341,8 +343,8 @@ SceneRenderer::Picture* SceneRenderer::Synthetic(const std::string& key, const a
         it->second.lastFrame = frame_;
         return &it->second;
     }
-    art::RgbaImage img = art::Rasterise(
-        d, [this](const std::string& g, art::Layer::Kind k, int h, art::RgbaImage& o) { return Glyph(g, k, h, o); });
+    art::RgbaImage img = art::Rasterise(d, [this](const std::string& g, art::Layer::Kind k, int h,
+                                                  art::RgbaImage& o) { return Glyph(g, k, h, o); });
     Picture* p = Place(key, img);
     if (p) {
         p->size = d.size;
@@ -352,9 +354,21 @@ SceneRenderer::Picture* SceneRenderer::Synthetic(const std::string& key, const a
     return p;
 }
 
-SceneRenderer::Picture* SceneRenderer::SpritePicture(const std::string& name) {
+SceneRenderer::Picture* SceneRenderer::Sharpen(const std::string& name, Picture* p, Vec2 drawnPixels) {
+    const art::Drawing* d = p->drawing;
+    if (!d || !d->png.empty() || d->layers.empty() || p->size.x <= 0 || p->size.y <= 0) return p;
+    float wanted = std::max(drawnPixels.x / p->size.x, drawnPixels.y / p->size.y);
+    // Drawn a quarter larger than made: made again, larger, up to 2048 pixels on its longer side.
+    float most = 2048.0f / std::max(d->size.x, d->size.y);
+    if (!(wanted > p->pixelsPerUnit * 1.25f) || p->pixelsPerUnit >= most * 0.99f) return p;
+    float ppu = art::RasterScale(*d);
+    while (ppu < wanted) ppu *= 1.25f;
+    return SpritePicture(name, std::min(ppu, most));
+}
+
+SceneRenderer::Picture* SceneRenderer::SpritePicture(const std::string& name, float pixelsPerUnit) {
     auto it = pictures_.find(name);
-    if (it != pictures_.end()) {
+    if (it != pictures_.end() && pixelsPerUnit <= 0) {
         it->second.lastFrame = frame_;
         return &it->second;
     }
@@ -370,8 +384,11 @@ SceneRenderer::Picture* SceneRenderer::SpritePicture(const std::string& name) {
     if (d && !ok && !d->layers.empty()) {
         std::string missingGlyph;
         img = art::Rasterise(
-            *d, [this](const std::string& g, art::Layer::Kind k, int h, art::RgbaImage& o) { return Glyph(g, k, h, o); },
-            &missingGlyph);
+            *d,
+            [this](const std::string& g, art::Layer::Kind k, int h, art::RgbaImage& o) {
+                return Glyph(g, k, h, o);
+            },
+            &missingGlyph, pixelsPerUnit);
         if (!missingGlyph.empty())
             LogWarning("drawing: '" + name + "': no font draws '" + missingGlyph + "'");
         ok = true;
@@ -386,7 +403,7 @@ SceneRenderer::Picture* SceneRenderer::SpritePicture(const std::string& name) {
         p->drawing = d;
         p->size = d->size;
         p->anchor = d->anchor;
-        p->pixelsPerUnit = art::RasterScale(*d);
+        p->pixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : art::RasterScale(*d);
         if (!d->png.empty() && d->layers.empty()) {
             // A PNG with no drawing behind it: 100 pixels per unit, like the reference screen.
             p->size = {static_cast<float>(img.width) / kPixelsPerUnit,
@@ -444,16 +461,26 @@ void SceneRenderer::Emit(const Picture& p, const Frame& f, float s0, float t0, f
     float code = static_cast<float>(static_cast<int>(cut) * 4 + std::clamp(origin, 0, 3));
     amount = amount > 0 ? std::min(amount, 1.0f) : 0.0f;  // NaN shows nothing
     auto corner = [&](float s, float t, float u, float v) {
-        return gl::Vertex{f.origin.x + f.u.x * s + f.v.x * t, f.origin.y + f.u.y * s + f.v.y * t, u, v, s, t,
-                          r, g, b, a, amount, code};
+        return gl::Vertex{f.origin.x + f.u.x * s + f.v.x * t,
+                          f.origin.y + f.u.y * s + f.v.y * t,
+                          u,
+                          v,
+                          s,
+                          t,
+                          r,
+                          g,
+                          b,
+                          a,
+                          amount,
+                          code};
     };
     const gl::Vertex q[4] = {corner(s0, t0, tu0, tv0), corner(s1, t0, tu1, tv0), corner(s1, t1, tu1, tv1),
                              corner(s0, t1, tu0, tv1)};
     batch_.Quad(p.texture, q, stencil);
 }
 
-void SceneRenderer::DrawWhole(const Picture& p, const Frame& f, Color tint, bool includePad, gl::Stencil stencil,
-                              gl::Cut cut, int origin, float amount) {
+void SceneRenderer::DrawWhole(const Picture& p, const Frame& f, Color tint, bool includePad,
+                              gl::Stencil stencil, gl::Cut cut, int origin, float amount) {
     if (tint.a <= 0 && stencil != gl::Stencil::Write) return;
     float cw = static_cast<float>(p.width - 2 * p.pad), ch = static_cast<float>(p.height - 2 * p.pad);
     if (cw <= 0 || ch <= 0) return;
@@ -464,12 +491,12 @@ void SceneRenderer::DrawWhole(const Picture& p, const Frame& f, Color tint, bool
         return;
     }
     float pad = static_cast<float>(p.pad);
-    Emit(p, f, 0, 0, 1, 1, p.u0 + pad * du, p.v0 + pad * dv, p.u1 - pad * du, p.v1 - pad * dv, tint, cut, origin,
-         amount, stencil);
+    Emit(p, f, 0, 0, 1, 1, p.u0 + pad * du, p.v0 + pad * dv, p.u1 - pad * du, p.v1 - pad * dv, tint, cut,
+         origin, amount, stencil);
 }
 
-void SceneRenderer::DrawSliced(const Picture& p, const Frame& f, Vec2 localSize, float localPerUnit, Color tint,
-                               gl::Stencil stencil, gl::Cut cut, int origin, float amount) {
+void SceneRenderer::DrawSliced(const Picture& p, const Frame& f, Vec2 localSize, float localPerUnit,
+                               Color tint, gl::Stencil stencil, gl::Cut cut, int origin, float amount) {
     const art::Drawing& d = *p.drawing;
     float w = std::fabs(localSize.x), h = std::fabs(localSize.y);
     if (!(w > 0 && h > 0) || tint.a <= 0) return;
@@ -504,8 +531,8 @@ void SceneRenderer::DrawSliced(const Picture& p, const Frame& f, Vec2 localSize,
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
-            Emit(p, f, xs[i], ys[j], xs[i + 1], ys[j + 1], u(pxs[i]), v(pys[j]), u(pxs[i + 1]), v(pys[j + 1]), tint,
-                 cut, origin, amount, stencil);
+            Emit(p, f, xs[i], ys[j], xs[i + 1], ys[j + 1], u(pxs[i]), v(pys[j]), u(pxs[i + 1]), v(pys[j + 1]),
+                 tint, cut, origin, amount, stencil);
         }
 }
 
@@ -523,8 +550,9 @@ void SceneRenderer::Collect(const World& world, const Object& o, bool underCanva
                 // The drawing's anchor moves the mask's area as it moves the drawing.
                 offset = {(0.5f - d->anchor.x) * o.mask->size.x, (0.5f - d->anchor.y) * o.mask->size.y};
             }
-        masks_.push_back({FrameOf(o.localToWorld(), {offset.x - h.x, offset.y - h.y}, {offset.x + h.x, offset.y + h.y}),
-                          round});
+        masks_.push_back(
+            {FrameOf(o.localToWorld(), {offset.x - h.x, offset.y - h.y}, {offset.x + h.x, offset.y + h.y}),
+             round});
     }
     if (!underCanvas && o.canvas) {
         canvases_.push_back({0, o.canvas->sortingOrder, ++walk_, &o, false});
@@ -561,6 +589,11 @@ void SceneRenderer::DrawSprite(const Object& o) {
     Vec2 max{min.x + size.x, min.y + size.y};
     if (s.flipX) std::swap(min.x, max.x);
     Frame f = FrameOf(o.localToWorld(), min, max);
+    if (!(p->drawing && p->drawing->sliced))
+        p = Sharpen(s.resource, p,
+                    {Length(f.u) * scale_ * p->size.x / std::fabs(size.x),
+                     Length(f.v) * scale_ * p->size.y / std::fabs(size.y)});
+    if (!p) return;
     gl::Stencil stencil = StencilFor(s.maskInteraction);
     if (p->drawing && p->drawing->sliced && !(size == p->size))
         DrawSliced(*p, f, size, 1.0f, s.color, stencil, gl::Cut::None, 0, 1);
@@ -585,13 +618,19 @@ void SceneRenderer::DrawImage(const Object& o) {
             h.y = h.x / aspect;
     }
     Frame f = FrameOf(o.localToWorld(), {-h.x, -h.y}, {h.x, h.y});
+    if (!im.resource.empty() && !(p->drawing && p->drawing->sliced)) {
+        p = Sharpen(im.resource, p, {Length(f.u) * scale_, Length(f.v) * scale_});
+        if (!p) return;
+    }
     gl::Cut cut = im.filled ? CutFor(im.fillMethod) : gl::Cut::None;
     float amount = im.filled ? im.fillAmount : 1.0f;
     // The image's rectangle is in reference pixels; a drawing's insets are in units.
     if (p->drawing && p->drawing->sliced)
-        DrawSliced(*p, f, {2 * h.x, 2 * h.y}, kPixelsPerUnit, tint, gl::Stencil::Off, cut, im.fillOrigin, amount);
+        DrawSliced(*p, f, {2 * h.x, 2 * h.y}, kPixelsPerUnit, tint, gl::Stencil::Off, cut, im.fillOrigin,
+                   amount);
     else
-        DrawWhole(*p, f, tint, !im.resource.empty() && !im.filled, gl::Stencil::Off, cut, im.fillOrigin, amount);
+        DrawWhole(*p, f, tint, !im.resource.empty() && !im.filled, gl::Stencil::Off, cut, im.fillOrigin,
+                  amount);
 }
 
 void SceneRenderer::DrawText(const Object& o, bool underCanvas) {
@@ -675,7 +714,8 @@ void SceneRenderer::DrawParticles(const Object& o) {
         Color tint = pe.color;
         if (!style->colors.empty()) tint = Multiply(tint, style->colors[n % style->colors.size()]);
         tint.a *= alpha;
-        Affine m = Affine::FromTrs({pos.x, pos.y, 0}, rot, {size * grow, size * grow * tex->size.y / tex->size.x, 1});
+        Affine m = Affine::FromTrs({pos.x, pos.y, 0}, rot,
+                                   {size * grow, size * grow * tex->size.y / tex->size.x, 1});
         DrawWhole(*tex, FrameOf(m, {-0.5f, -0.5f}, {0.5f, 0.5f}), tint, true, gl::Stencil::Off);
     }
 }
@@ -754,7 +794,8 @@ void SceneRenderer::DrawAds(const AdOverlay& ads) {
         if (!ads.interstitialLabel.empty()) DrawLabel(ads.interstitialLabel, 44, {960, 560}, ink);
         if (ads.interstitialRemaining > 0) {
             char buf[48];
-            std::snprintf(buf, sizeof buf, "closes in %d s", static_cast<int>(std::ceil(ads.interstitialRemaining)));
+            std::snprintf(buf, sizeof buf, "closes in %d s",
+                          static_cast<int>(std::ceil(ads.interstitialRemaining)));
             DrawLabel(buf, 48, {960, 700}, ink);
         }
         closeButton();

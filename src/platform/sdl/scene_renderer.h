@@ -9,13 +9,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/input/input.h"
 #include "platform/sdl/atlas.h"
 #include "platform/sdl/desktop.h"
 #include "platform/sdl/geometry.h"
 #include "platform/sdl/gl_batch.h"
 #include "platform/sdl/manifest.h"
 #include "platform/sdl/raster.h"
+#include "platform/units.h"
 
 namespace cc {
 class Object;
@@ -47,7 +47,7 @@ class SceneRenderer {
     /// A picture in a texture: an atlas page's rectangle, or a texture of its own (text, huge drawings).
     struct Picture {
         gl::TextureId texture;
-        int page = -1;                ///< index into pages_, -1 for a texture of its own
+        int page = -1;                         ///< index into pages_, -1 for a texture of its own
         float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  ///< texture coordinates of the whole image, padding included
         int width = 0, height = 0, pad = 0;    ///< pixels; pad is the margin around the drawing's own box
         const art::Drawing* drawing = nullptr;
@@ -80,7 +80,11 @@ class SceneRenderer {
         bool round;
     };
 
-    Picture* SpritePicture(const std::string& name);
+    /// The picture of a sprite name, made at RasterScale, or made again at `pixelsPerUnit` when above 0.
+    Picture* SpritePicture(const std::string& name, float pixelsPerUnit = 0);
+    /// The same picture, made again larger when it is drawn at `drawnPixels` (its whole width and height in
+    /// target pixels) a quarter or more beyond what it was made at, so it stays crisp.
+    Picture* Sharpen(const std::string& name, Picture* p, Vec2 drawnPixels);
     Picture* Synthetic(const std::string& key, const art::Drawing& d);
     Picture* Place(const std::string& key, const art::RgbaImage& img);
     bool PlaceInPage(const art::RgbaImage& img, Picture& p);

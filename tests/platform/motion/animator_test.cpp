@@ -218,6 +218,7 @@ TEST(AnimatorData, BadDataFailsTheLoadWithAMessageNamingIt) {
         {R"("states": [{"name": "A", "lenght": 2}])", "lenght"},
         {R"("transitions": [{"trigger": "go"}])", "\"to\""},
     };
+    RegisterRuntimeComponents(Registry::Global());
     for (const BadCase& c : cases) {
         World world;
         const std::string text =

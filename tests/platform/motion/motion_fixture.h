@@ -2,12 +2,16 @@
 // A world, a clock and a motion system, driven frame by frame as the runtime does in phase 6.
 #include "platform/motion/motion.h"
 #include "platform/random.h"
+#include "platform/runtime.h"
+#include "platform/scene/registry.h"
 #include "platform/scene/world.h"
 #include "platform/time/clock.h"
 
 namespace cc::test {
 
 struct MotionWorld {
+    MotionWorld() { RegisterRuntimeComponents(Registry::Global()); }
+
     World world;
     Clock clock;
     Random random{7};
