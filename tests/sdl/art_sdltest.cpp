@@ -133,6 +133,13 @@ TEST_F(ManifestTest, BadEntriesFailWithFileAndPlace) {
         {R"({"sprites": {"../../etc/x": {"layers": [{"rect": true, "fill": "#ffffff"}]}}})", "not a usable"},
         {R"({"sprites": {"f/{n}": {"n": [3, 1], "layers": [{"rect": true, "fill": "#ffffff"}]}}})",
          "'f/{n}'.n"},
+        // A repeat's gap is taken from every cell across and down; one that eats a cell's share is a slip.
+        {R"({"sprites": {"a": {"size": [3, 1], "layers": [{"circle": true, "box": [0, 0, 0.1, 1], "repeat": [3, 1],
+            "gap": 0.1, "fill": "#ffffff"}]}}})",
+         "'a'.layers[0].gap"},
+        {R"({"sprites": {"a": {"size": [4, 0.5], "layers": [{"rect": true, "fill": "#ffffff"},
+            {"rect": true, "repeat": [4, 1], "gap": 0.5, "fill": "#ffffff"}]}}})",
+         "'a'.layers[1].gap"},
         {R"({"sprites": [1, 2]})", "sprites.json"},
         {R"({"sprites": {)", "not valid JSON"},
     };
@@ -143,6 +150,11 @@ TEST_F(ManifestTest, BadEntriesFailWithFileAndPlace) {
         EXPECT_NE(error.find(k.mentions), std::string::npos) << error;
     }
     std::string error;
+    EXPECT_TRUE(
+        Load(R"({"sprites": {"a": {"size": [4, 1], "layers": [{"rect": true, "repeat": [4, 1], "gap": 0.5,
+        "fill": "#ffffff"}]}}})",
+             error))
+        << error;
     Write("sounds.json", R"({"sounds": {"pop": {"file": "sounds/missing.ogg", "length": 1}}})");
     EXPECT_FALSE(Load(R"({"sprites": {}})", error));
     EXPECT_NE(error.find("missing.ogg"), std::string::npos) << error;

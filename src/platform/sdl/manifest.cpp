@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -263,6 +264,17 @@ bool DrawingFrom(const json& j, const Look& look, Drawing& d, const std::string&
         Layer l;
         if (!LayerFrom((*layers)[i], look, l, where + ".layers[" + std::to_string(i) + "]", err))
             return false;
+        // Each repeated cell is the box's share less the gap, across and down: a gap that eats a whole
+        // share leaves cells of nothing, drawn as hairlines.
+        float pitchX = (l.box[2] - l.box[0]) * d.size.x / static_cast<float>(l.repeatX);
+        float pitchY = (l.box[3] - l.box[1]) * d.size.y / static_cast<float>(l.repeatY);
+        if ((l.repeatX > 1 || l.repeatY > 1) && (l.gap >= pitchX || l.gap >= pitchY)) {
+            char cells[96];
+            std::snprintf(
+                cells, sizeof cells, "a gap of %g units leaves nothing of cells %g x %g units apart",
+                static_cast<double>(l.gap), static_cast<double>(pitchX), static_cast<double>(pitchY));
+            return err.Fail(where + ".layers[" + std::to_string(i) + "].gap", cells);
+        }
         d.layers.push_back(std::move(l));
     }
     for (const Layer& l : d.layers)
