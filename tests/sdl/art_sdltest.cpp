@@ -142,6 +142,12 @@ TEST_F(ManifestTest, BadEntriesFailWithFileAndPlace) {
          "'a'.layers[1].gap"},
         {R"({"sprites": [1, 2]})", "sprites.json"},
         {R"({"sprites": {)", "not valid JSON"},
+        // Pictures of the art set are named like its files; drawings drawn inside drawings must exist and
+        // never contain themselves, however far round.
+        {R"({"sprites": {"a": {"layers": [{"svg": "../x"}]}}})", "not a picture name"},
+        {R"({"sprites": {"a": {"layers": [{"drawing": "nosuch"}]}}})", "'nosuch', which is not a drawing"},
+        {R"({"sprites": {"a": {"layers": [{"drawing": "a"}]}}})", "go round"},
+        {R"({"sprites": {"a": {"layers": [{"drawing": "b"}]}, "b": {"layers": [{"drawing": "a"}]}}})", "go round"},
     };
     for (const Case& k : cases) {
         std::string error;

@@ -10,6 +10,9 @@
 #include "platform/scene/scene_file.h"
 
 namespace cc::art {
+
+/// How deep drawings may sit inside drawings (a portrait of a character's parts needs two).
+constexpr int kMaxDrawingNesting = 4;
 namespace {
 
 using json = nlohmann::json;
@@ -139,9 +142,9 @@ bool PaintFrom(const json& j, const Look& look, Paint& out, const std::string& w
 
 bool LayerFrom(const json& j, const Look& look, Layer& l, const std::string& where, Errors& err) {
     if (!j.is_object()) return err.Fail(where, "expected an object");
-    static const char* kKeys[] = {"rect",   "ellipse", "circle", "polygon", "emoji",   "text",  "svg",
-                                  "box",    "radius",  "points", "fill",    "outline", "width", "shadow",
-                                  "repeat", "gap",     "rotate", "alpha",   "comment"};
+    static const char* kKeys[] = {"rect",    "ellipse", "circle", "polygon", "emoji", "text",    "svg",
+                                  "drawing", "box",     "radius", "points",  "fill",  "outline", "width",
+                                  "shadow",  "repeat",  "gap",    "rotate",  "alpha", "comment"};
     for (auto it = j.begin(); it != j.end(); ++it) {
         bool ok = false;
         for (const char* k : kKeys) ok = ok || it.key() == k;
@@ -154,8 +157,9 @@ bool LayerFrom(const json& j, const Look& look, Layer& l, const std::string& whe
     if (j.contains("emoji")) l.kind = Layer::Kind::Emoji, ++kinds;
     if (j.contains("text")) l.kind = Layer::Kind::Text, ++kinds;
     if (j.contains("svg")) l.kind = Layer::Kind::Picture, ++kinds;
+    if (j.contains("drawing")) l.kind = Layer::Kind::Drawing, ++kinds;
     if (kinds != 1)
-        return err.Fail(where, "a layer is exactly one of rect, ellipse, polygon, emoji, text, svg");
+        return err.Fail(where, "a layer is exactly one of rect, ellipse, polygon, emoji, text, svg, drawing");
     if (l.kind == Layer::Kind::Polygon) {
         const json& pts = j["polygon"];
         if (!pts.is_array() || pts.size() < 3)
@@ -167,9 +171,12 @@ bool LayerFrom(const json& j, const Look& look, Layer& l, const std::string& whe
             l.points.push_back({x, y});
         }
     }
-    if (l.kind == Layer::Kind::Emoji || l.kind == Layer::Kind::Text || l.kind == Layer::Kind::Picture) {
-        const char* key =
-            l.kind == Layer::Kind::Emoji ? "emoji" : (l.kind == Layer::Kind::Text ? "text" : "svg");
+    if (l.kind == Layer::Kind::Emoji || l.kind == Layer::Kind::Text || l.kind == Layer::Kind::Picture ||
+        l.kind == Layer::Kind::Drawing) {
+        const char* key = l.kind == Layer::Kind::Emoji     ? "emoji"
+                          : l.kind == Layer::Kind::Text    ? "text"
+                          : l.kind == Layer::Kind::Drawing ? "drawing"
+                                                           : "svg";
         const json& g = j[key];
         if (!g.is_string() || g.get<std::string>().empty() || g.get<std::string>().size() > kMaxGlyphBytes)
             return err.Fail(where, "expected a string of 1 to " + std::to_string(kMaxGlyphBytes) + " bytes");
@@ -227,7 +234,7 @@ bool LayerFrom(const json& j, const Look& look, Layer& l, const std::string& whe
         l.repeatY = static_cast<int>(rows);
     }
     if (!l.fill && !(l.outlineWidth > 0 && l.outline.a > 0) && l.kind != Layer::Kind::Emoji &&
-        l.kind != Layer::Kind::Picture)
+        l.kind != Layer::Kind::Picture && l.kind != Layer::Kind::Drawing)
         return err.Fail(where, "a shape needs a fill or an outline");
     return true;
 }
@@ -515,6 +522,30 @@ bool Manifests::Load(const std::string& dir, std::string& error) {
             return false;
         }
         next.sprites_[key] = std::move(d);
+    }
+    // Drawings made of drawings: every one named must exist, and none may contain itself.
+    for (const auto& [name, d] : next.sprites_) {
+        std::vector<std::pair<const Drawing*, int>> stack{{&d, 0}};
+        while (!stack.empty()) {
+            auto [at, depth] = stack.back();
+            stack.pop_back();
+            for (const Layer& l : at->layers) {
+                if (l.kind != Layer::Kind::Drawing) continue;
+                auto ref = next.sprites_.find(l.glyph);
+                if (ref == next.sprites_.end()) {
+                    error = "sprites.json: '" + name + "': a layer draws '" + l.glyph +
+                            "', which is not a drawing";
+                    return false;
+                }
+                if (ref->first == name || depth + 1 >= kMaxDrawingNesting) {
+                    error = "sprites.json: '" + name +
+                            "': drawings inside drawings go round or deeper than " +
+                            std::to_string(kMaxDrawingNesting) + " levels (at '" + l.glyph + "')";
+                    return false;
+                }
+                stack.push_back({&ref->second, depth + 1});
+            }
+        }
     }
     // PNG overrides: the file wins over the drawing, which still lends its size and anchor.
     std::error_code ec;

@@ -31,7 +31,9 @@ struct Shadow {
 /// right).
 struct Layer {
     /// Picture: a picture of the Fluent Emoji colour set, baked from icons/modern/<glyph>.svg.
-    enum class Kind { Rect, Ellipse, Polygon, Emoji, Text, Picture } kind = Kind::Rect;
+    /// Drawing: another drawing of the manifest (named by `glyph`), so a portrait is made of a character's
+    /// own parts.
+    enum class Kind { Rect, Ellipse, Polygon, Emoji, Text, Picture, Drawing } kind = Kind::Rect;
     float box[4] = {0, 0, 1, 1};
     float radius = 0;          ///< rect corner radius, units
     std::vector<Vec2> points;  ///< polygon corners in fractions of the box

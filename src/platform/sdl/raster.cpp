@@ -247,7 +247,8 @@ RgbaImage Rasterise(const Drawing& d, const GlyphSource& glyphs, std::string* mi
     Canvas cv(bw + 2 * pad, bh + 2 * pad);
     float ox = static_cast<float>(pad), oy = static_cast<float>(pad);
     for (const Layer& l : d.layers) {
-        if (l.kind == Layer::Kind::Emoji || l.kind == Layer::Kind::Text || l.kind == Layer::Kind::Picture) {
+        if (l.kind == Layer::Kind::Emoji || l.kind == Layer::Kind::Text || l.kind == Layer::Kind::Picture ||
+            l.kind == Layer::Kind::Drawing) {
             float lh = (l.box[3] - l.box[1]) * static_cast<float>(bh);
             RgbaImage g;
             if (!glyphs || !glyphs(l.glyph, l.kind, std::max(8, static_cast<int>(lh)), g)) {

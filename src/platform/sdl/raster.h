@@ -23,7 +23,8 @@ struct RgbaImage {
 };
 
 /// Renders what a layer names about `pixelHeight` tall: an emoji or text in the game's font (`kind` Emoji
-/// or Text, UTF-8), or a picture of the art set (`kind` Picture, its name). False when nothing can draw it.
+/// or Text, UTF-8), a picture of the art set (`kind` Picture, its name) or another drawing of the manifest
+/// (`kind` Drawing, its name). False when nothing can draw it.
 using GlyphSource =
     std::function<bool(const std::string& name, Layer::Kind kind, int pixelHeight, RgbaImage& out)>;
 
