@@ -19,7 +19,10 @@ int ValidateScenes(const std::string& root, std::ostream& out, std::ostream& err
 
 /// Draws every drawing of the sprite manifest with its name on one 3840 x 2160 contact sheet.
 /// 0 when written, 2 with a message otherwise.
+/// Also draws each character in each pose and mood into FILE's sibling "<name>-characters.png".
 int RenderArtSheet(const std::string& root, const std::string& file);
+/// Each character of assets/characters.json in each pose (rows) and mood (columns), into `file`.
+int RenderCharacterSheet(const std::string& root, const std::string& file);
 
 /// Points the runtime's resource checks and clip lengths at the asset manifests.
 void ConfigureResources(cc::Runtime& runtime);
