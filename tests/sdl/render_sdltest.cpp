@@ -351,6 +351,35 @@ TEST_F(RenderTest, ParticlesShowOnlyWhilePlaying) {
     }
 }
 
+// A stage's one-shot burst is seen above the stage's pop-up (a canvas); looping effects stay in the world,
+// under the interface. Bursts keep their own size under a parent scaled 0.01, as the bath's root is.
+TEST_F(RenderTest, OneShotBurstsDrawAboveThePopUpsAtTheirOwnSize) {
+    for (bool loop : {false, true}) {
+        Reset();
+        Object& root = world().Create("Root");
+        root.SetLocalScale({0.01f, 0.01f, 1});
+        Object& o = world().Create("Burst", root.id());
+        ParticleEffect pe;
+        pe.effect = "confetti";
+        pe.duration = 1;
+        pe.elapsed = 0.6;
+        pe.loop = loop;
+        pe.playing = true;
+        o.particles = pe;
+        Object& c = Canvas(5);
+        UiImage(c, {1000, 800}, {0, 0, 1, 1});  // the pop-up, opaque blue
+        art::RgbaImage img = Shot(loop ? "loop.png" : "burst.png");
+        int changed = 0;
+        for (int y = 240; y < 840; y += 4)
+            for (int x = 560; x < 1360; x += 4)
+                changed += !Near(At(img, static_cast<float>(x), static_cast<float>(y)), kBlue, 10);
+        if (loop)
+            EXPECT_EQ(changed, 0) << "a looping effect of the world showed through the pop-up";
+        else
+            EXPECT_GT(changed, 200) << "the burst is hidden, or drawn at its parent's scale";
+    }
+}
+
 TEST_F(RenderTest, SmallerPicturesKeepTheLayoutAndBadPathsFail) {
     Box("A", {2, 1, 0}, 1, {1, 0, 0, 1});
     std::string path = (dir_ / "deeper" / "folder" / "small.png").string(), error;

@@ -592,7 +592,9 @@ void SceneRenderer::Collect(const World& world, const Object& o, bool underCanva
         ++walk_;
         if (o.sprite) items_.push_back({0, o.sprite->sortingOrder, walk_, &o, false});
         if (o.text) items_.push_back({0, o.sprite ? o.sprite->sortingOrder : 0, walk_, &o, true});
-        if (o.particles) items_.push_back({1, 0, walk_, &o, false});
+        // A one-shot burst of the world celebrates a stage: it draws above the stage's pop-ups (group 2,
+        // after the canvases); looping effects (bubbles, spray) stay with the world's sprites.
+        if (o.particles) items_.push_back({o.particles->loop ? 1 : 2, 0, walk_, &o, false});
     }
     for (ObjectId c : o.children())
         if (const Object* child = world.Get(c)) Collect(world, *child, underCanvas);
@@ -890,6 +892,7 @@ void SceneRenderer::Draw(const World& world, const gl::Target& target, const AdO
     };
     std::sort(items_.begin(), items_.end(), byOrder);
     for (const Item& it : items_) {
+        if (it.group == 2) break;  // bursts come after the canvases
         if (it.group == 1)
             DrawParticles(*it.object);
         else if (it.text)
@@ -900,6 +903,8 @@ void SceneRenderer::Draw(const World& world, const gl::Target& target, const AdO
     // UI canvases above the world, each by its own sorting order; inside, the hierarchy decides.
     std::sort(canvases_.begin(), canvases_.end(), byOrder);
     for (const Item& c : canvases_) DrawCanvasTree(world, *c.object);
+    for (const Item& it : items_)
+        if (it.group == 2) DrawParticles(*it.object);
 
     if (ads) DrawAds(*ads);
     batch_.End();
