@@ -31,6 +31,7 @@ CC_REGISTER_COMPONENT(BabyDressing) {
         .Field("Scrollers", &BabyDressing::Scrollers)
         .Field("GreyPanel", &BabyDressing::GreyPanel)
         .Field("Next", &BabyDressing::Next)
+        .Field("Finish", &BabyDressing::Finish)
         .Field("StarsClick", &BabyDressing::StarsClick)
         .Field("UnicornBabby", &BabyDressing::UnicornBabby)
         .Field("Dress", &BabyDressing::Dress)
@@ -250,6 +251,7 @@ void BabyDressing::NextItembtnClick() {
     SoundsPlay();
     kit::SetActive(GreyPanel, false);
     kit::SetActive(Scrollers, false);
+    kit::SetActive(Next, false);  // it belongs to the open strip
     cc::Object* pointer = IndicationObj.get();
     if (!pointer) return;
     SetChildrenActive(*pointer, false);
@@ -260,6 +262,8 @@ void BabyDressing::NextItembtnClick() {
         if (cc::Object* mark = pointer->world().Get(pointer->Child(static_cast<std::size_t>(r))))
             mark->SetActive(true);
         cc::Log("coming in Random");
+        // Everything has been tried once: the child may finish whenever it likes.
+        kit::SetActive(Finish, true);
         return;
     }
     pointer->SetActive(true);

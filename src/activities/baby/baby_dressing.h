@@ -56,6 +56,7 @@ class BabyDressing : public cc::Component {
     cc::ObjectRef Scrollers;             ///< the panel holding the strips
     cc::ObjectRef GreyPanel;
     cc::ObjectRef Next;        ///< the next-item button
+    cc::ObjectRef Finish;      ///< the button to the reward screen, shown once the pointer runs free
     cc::ObjectRef StarsClick;  ///< carries the disabled reward screen
     cc::ObjectRef UnicornBabby;
     cc::ObjectRef Dress, hat, Glasses, soother, Bib, Shoes, toy;  ///< worn items, hidden until chosen
