@@ -78,10 +78,14 @@ void BabyDressDrag::Pressed(const cc::PointerEvent&) {
     if (object().name == "Image2") kit::SetActive(d->indication, false);
 }
 
+void BabyDressDrag::Abandoned() {
+    SetIconColour(object(), kShown);
+    SetShape(object(), true);
+}
+
 void BabyDressDrag::Released() {
     cc::Object& icon = object();
-    SetIconColour(icon, kShown);
-    SetShape(icon, true);
+    Abandoned();  // visible and touchable again
     if (!InBabyDressing()) return;
     BabyDressing* d = BabyDressing::instance.get();
     if (!d) return;

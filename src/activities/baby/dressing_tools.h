@@ -29,6 +29,8 @@ class BabyDressDrag : public kit::DragToolComponent {
     void Started() override;
     void Pressed(const cc::PointerEvent&) override;
     void Released() override;
+    /// Taken away while held (its scene ends under the finger): the icon shows and takes touches again.
+    void Abandoned() override;
 };
 
 class BabyDressingColl : public cc::Component {
