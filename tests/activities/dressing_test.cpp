@@ -18,6 +18,7 @@
 #include "platform/runtime.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/services/services.h"
+#include "support/scene_test.h"
 
 namespace {
 
@@ -42,26 +43,13 @@ TEST(IconNumber, IsThePlainNumberAfterTheFirstFiveCharacters) {
     for (const Case& c : cases) EXPECT_EQ(game::IconNumber(c.name), c.n) << c.name;
 }
 
-class Dressing : public ::testing::Test {
+class Dressing : public cctest::SceneTest {
   public:
     void SetUp() override {
-        game::GameManager::ResetForNewRun();
-        std::string error;
-        ASSERT_TRUE(rt.scenes().LoadBuildList(error)) << error;
-        ASSERT_TRUE(rt.scenes().LoadScene("BabyDressing"));
-        Frames(2);
-        ASSERT_EQ(rt.scenes().currentName(), "BabyDressing");
+        Start("BabyDressing");
         dressing = game::BabyDressing::instance.get();
         coll = game::BabyDressingColl::instance.get();
         ASSERT_TRUE(dressing && coll);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) rt.Step();
-    }
-    cc::Object& Obj(const std::string& path) {
-        cc::Object* o = rt.world().FindPath(path);
-        EXPECT_NE(o, nullptr) << path;
-        return *o;
     }
     std::vector<std::string> Problems() {
         std::vector<std::string> all = dressing->Problems();
@@ -72,7 +60,6 @@ class Dressing : public ::testing::Test {
         return Obj("Room/UnicornBabby/Figure/" + part).sprite->resource;
     }
 
-    cc::Runtime rt{cc::RuntimeConfig{.root = CC_SOURCE_DIR}};
     game::BabyDressing* dressing = nullptr;
     game::BabyDressingColl* coll = nullptr;
 };
