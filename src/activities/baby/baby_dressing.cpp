@@ -1,6 +1,7 @@
 #include "activities/baby/baby_dressing.h"
 
 #include <charconv>
+#include <functional>
 #include <string>
 
 #include "activities/baby/dressing_tools.h"
@@ -373,7 +374,9 @@ std::vector<std::string> BabyDressing::Problems() const {
             out.push_back("icon '" + icon->name + "' names no category (\"Image1\" to \"Image7\")");
     }
     // Every item button must light a highlight of its own strip and dress a picture that exists.
-    const auto& known = cc::Runtime::Current()->scenes().loadOptions.resourceKnown;
+    cc::Runtime* rt = cc::Runtime::Current();
+    std::function<bool(std::string_view, std::string_view)> known;
+    if (rt) known = rt->scenes().loadOptions.resourceKnown;
     world().ForEach([&](cc::Object& o) {
         if (!o.button) return;
         for (const auto& b : o.button->onClick) {
