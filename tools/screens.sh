@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Screenshots of the start-up screens, the menu, the hub and every stage of the bath into out/screens/,
-# played headless from tools/screens.txt with the optimised build.
+# Screenshots of the start-up screens, the menu, the hub and every stage of the bath and the dressing
+# into out/screens/, played headless from tools/screens.txt with the optimised build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset release >/dev/null

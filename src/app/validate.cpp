@@ -1,7 +1,10 @@
 #include <iostream>
 
+#include "activities/baby/baby_dressing.h"
+#include "activities/baby/dressing_tools.h"
 #include "app/app.h"
 #include "kit/character.h"
+#include "kit/worn.h"
 #include "platform/input/touch_feedback.h"
 #include "platform/motion/animator.h"
 #include "platform/runtime.h"
@@ -59,6 +62,15 @@ int ValidateScenes(const std::string& root, std::ostream& out, std::ostream& err
                     if (auto* ch = dynamic_cast<const game::Character*>(c.get()))
                         for (const auto& p : ch->Problems())
                             errors.push_back(file + ": object '" + o.Path() + "': Character: " + p);
+                    if (auto* w = dynamic_cast<const game::kit::Worn*>(c.get()))
+                        for (const auto& p : w->Problems())
+                            errors.push_back(file + ": object '" + o.Path() + "': Worn: " + p);
+                    if (auto* d = dynamic_cast<const game::BabyDressing*>(c.get()))
+                        for (const auto& p : d->Problems())
+                            errors.push_back(file + ": object '" + o.Path() + "': BabyDressing: " + p);
+                    if (auto* k = dynamic_cast<const game::BabyDressingColl*>(c.get()))
+                        for (const auto& p : k->Problems())
+                            errors.push_back(file + ": object '" + o.Path() + "': BabyDressingColl: " + p);
                 }
             });
         }

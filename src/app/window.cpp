@@ -142,6 +142,8 @@ void ConfigureResources(cc::Runtime& runtime) {
         return cc::ResourceKnown(kind, name);
     };
     cc::ApplySoundLengths(runtime.audio());
+    // The game's own screenshots (share buttons) are drawn as the script's are.
+    runtime.services().capture = ScreenshotHook(runtime);
 }
 
 std::function<bool(const std::string&, std::string&)> ScreenshotHook(cc::Runtime& runtime) {

@@ -5,6 +5,7 @@
 #include "platform/media/media.h"
 #include "platform/runtime.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/services/services.h"
 
 namespace game::kit {
 
@@ -68,6 +69,15 @@ void SetActive(const cc::ObjectRef& o, bool on) {
 
 void LoadScene(const std::string& name) {
     if (cc::Runtime* rt = cc::Runtime::Current()) rt->scenes().LoadScene(name);
+}
+
+}  // namespace game::kit
+
+namespace game::kit {
+
+bool ShareScreen(std::string_view text) {
+    cc::Runtime* rt = cc::Runtime::Current();
+    return rt && !cc::ShareScreenshot(rt->services(), text).empty();
 }
 
 }  // namespace game::kit

@@ -7,6 +7,7 @@
 //   void Celebrate()     { ParticlesPlay(); TaskPlay(); AppreciationPlay(); Invoke("NextBtn", 2); }
 //   kit::ShowRewardScreen(StarsClick);       // enables its ScenetoolsExtra
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/scene/world.h"
@@ -31,6 +32,10 @@ bool ShowRewardScreen(const cc::ObjectRef& starsClick);
 
 /// Activates or deactivates an object a field refers to; nothing when it is gone.
 void SetActive(const cc::ObjectRef& o, bool on);
+
+/// Screenshot and share: the current frame saved as a PNG in the pictures folder and offered to the
+/// share sheet with `text`. False (logged) when it could not be done.
+bool ShareScreen(std::string_view text);
 
 /// Requests a scene by name at the end of the frame (logged when the build list lacks it).
 void LoadScene(const std::string& name);

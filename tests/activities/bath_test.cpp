@@ -15,32 +15,19 @@
 #include "platform/runtime.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/units.h"
+#include "support/scene_test.h"
 
 namespace {
 
-class Bath : public ::testing::Test {
+class Bath : public cctest::SceneTest {
   protected:
     void SetUp() override {
-        game::GameManager::ResetForNewRun();
-        std::string error;
-        ASSERT_TRUE(rt.scenes().LoadBuildList(error)) << error;
-        ASSERT_TRUE(rt.scenes().LoadScene("BathScene"));
-        Frames(2);
-        ASSERT_EQ(rt.scenes().currentName(), "BathScene");
+        Start("BathScene");
         bath = game::BabyBath::instance.get();
         ASSERT_NE(bath, nullptr);
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) rt.Step();
-    }
-    cc::Object& Obj(const std::string& path) {
-        cc::Object* o = rt.world().FindPath(path);
-        EXPECT_NE(o, nullptr) << path;
-        return *o;
-    }
     bool RewardOn() { return Obj("PizzaCoins").Get<game::ScenetoolsExtra>()->enabled(); }
 
-    cc::Runtime rt{cc::RuntimeConfig{.root = CC_SOURCE_DIR}};
     game::BabyBath* bath = nullptr;
 };
 

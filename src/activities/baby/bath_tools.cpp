@@ -16,14 +16,10 @@
 namespace game {
 
 CC_REGISTER_COMPONENT(BathDrag) {
-    r.Field("offset", &BathDrag::offset)
-        .Field("position", &BathDrag::position)
-        .Field("sortingOrder", &BathDrag::sortingOrder);
+    kit::RegisterToolFields(r);
 }
 CC_REGISTER_COMPONENT(ShowerDrag) {
-    r.Field("offset", &ShowerDrag::offset)
-        .Field("position", &ShowerDrag::position)
-        .Field("sortingOrder", &ShowerDrag::sortingOrder);
+    kit::RegisterToolFields(r);
 }
 CC_REGISTER_COMPONENT(scanner) {}
 CC_REGISTER_COMPONENT(RazorCollider) {
@@ -81,37 +77,15 @@ cc::Object* BathDrag::HintOf(const cc::Object& tool) {
     return tool.world().Get(tool.Child(index));
 }
 
-void BathDrag::Start() {
-    tool_.Start(object(), kit::ToolFieldsOf(*this));
-}
-
-void BathDrag::OnPointerDown(const cc::PointerEvent& e) {
-    tool_.Press(object(), kit::ToolFieldsOf(*this), e);
+void BathDrag::Pressed(const cc::PointerEvent&) {
     if (cc::Object* hint = HintOf(object())) hint->SetActive(false);
-    ActionDownEvent.Raise();
 }
 
-void BathDrag::OnDrag(const cc::PointerEvent& e) {
-    tool_.Drag(object(), kit::ToolFieldsOf(*this), e);
-}
-
-void BathDrag::OnPointerUp(const cc::PointerEvent&) {
-    tool_.Release(object(), kit::ToolFieldsOf(*this));
+void BathDrag::Released() {
     if (cc::Object* hint = HintOf(object())) hint->SetActive(true);
-    ActionUpEvent.Raise();
-}
-
-void BathDrag::OnDestroy() {
-    // A stage that ends under the finger takes the tool away before its release: give the sprite its
-    // resting drawing order and size back, so the retired tool does not float above everything.
-    tool_.Abandon(object(), kit::ToolFieldsOf(*this));
 }
 
 // ShowerDrag -----------------------------------------------------------------------------------------
-
-void ShowerDrag::Start() {
-    tool_.Start(object(), kit::ToolFieldsOf(*this));
-}
 
 void ShowerDrag::PressLook(bool held) {
     cc::Object& o = object();
@@ -123,27 +97,8 @@ void ShowerDrag::PressLook(bool held) {
     }
 }
 
-void ShowerDrag::OnPointerDown(const cc::PointerEvent& e) {
-    tool_.Press(object(), kit::ToolFieldsOf(*this), e);
-    PressLook(true);
-    ActionDownEvent.Raise();
-}
-
-void ShowerDrag::OnDrag(const cc::PointerEvent& e) {
-    tool_.Drag(object(), kit::ToolFieldsOf(*this), e);
-    ActionMoveEvent.Raise();
-}
-
-void ShowerDrag::OnPointerUp(const cc::PointerEvent&) {
-    tool_.Release(object(), kit::ToolFieldsOf(*this));
-    PressLook(false);
-    ActionUpEvent.Raise();
-}
-
-void ShowerDrag::OnDestroy() {
-    if (tool_.held() && object().name == "shower" && object().canvas)
-        object().canvas->sortingOrder = kRestLayer;
-    tool_.Abandon(object(), kit::ToolFieldsOf(*this));
+void ShowerDrag::Abandoned() {
+    if (object().name == "shower" && object().canvas) object().canvas->sortingOrder = kRestLayer;
 }
 
 // scanner --------------------------------------------------------------------------------------------

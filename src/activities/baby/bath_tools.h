@@ -10,49 +10,35 @@
 // A sweep is the tool's own way in: the drops breathe with the baby, and their coming back under a
 // tool held still is no sweep (kit::SweepGate).
 #include "kit/contact.h"
-#include "kit/drag_tool.h"
+#include "kit/drag_tool_component.h"
 #include "platform/scene/component.h"
 #include "platform/scene/world.h"
 
 namespace game {
 
-class BathDrag : public cc::Component {
+class BathDrag : public kit::DragToolComponent {
   public:
-    cc::Vec3 offset, position;
-    int sortingOrder = 0;
-    kit::Notification ActionDownEvent, ActionMoveEvent, ActionUpEvent;
-
-    void Start() override;
-    void OnPointerDown(const cc::PointerEvent& e) override;
-    void OnDrag(const cc::PointerEvent& e) override;
-    void OnPointerUp(const cc::PointerEvent& e) override;
-    void OnDestroy() override;
-
     /// The hint child a held tool hides: child 0 of "scanner" and "towel", child 1 of "Soap"; none else.
     static cc::Object* HintOf(const cc::Object& tool);
 
-  private:
-    kit::DragTool tool_;
+  protected:
+    void Pressed(const cc::PointerEvent&) override;
+    void Released() override;
 };
 
-class ShowerDrag : public cc::Component {
+class ShowerDrag : public kit::DragToolComponent {
   public:
     static constexpr int kHeldLayer = 200;
     static constexpr int kRestLayer = 6;
+    ShowerDrag() : DragToolComponent(kit::ToolStyle{.order = kit::ToolStyle::Order::None}) {}
 
-    cc::Vec3 offset, position;
-    int sortingOrder = 0;
-    kit::Notification ActionDownEvent, ActionMoveEvent, ActionUpEvent;
-
-    void Start() override;
-    void OnPointerDown(const cc::PointerEvent& e) override;
-    void OnDrag(const cc::PointerEvent& e) override;
-    void OnPointerUp(const cc::PointerEvent& e) override;
-    void OnDestroy() override;
+  protected:
+    void Pressed(const cc::PointerEvent&) override { PressLook(true); }
+    void Released() override { PressLook(false); }
+    void Abandoned() override;
 
   private:
     void PressLook(bool held);
-    kit::DragTool tool_{kit::ToolStyle{.order = kit::ToolStyle::Order::None}};
 };
 
 class scanner : public cc::Component {

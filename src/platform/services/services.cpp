@@ -1,5 +1,7 @@
 #include "platform/services/services.h"
 
+#include <filesystem>
+
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -387,6 +389,32 @@ std::string PicturesDir() {
     return homeDir + "/Pictures";
 }
 
+// ---- screenshots ----
+
+std::string ShareScreenshot(Services& services, std::string_view text) {
+    auto fail = [](const std::string& why) {
+        LogWarning("screenshot: " + why);
+        return std::string();
+    };
+    if (services.picturesDir.empty()) return fail("no pictures folder");
+    if (!services.capture) return fail("nothing draws the screen here");
+    if (!services.share) return fail("no share service");
+    std::error_code ec;
+    std::filesystem::create_directories(services.picturesDir, ec);
+    if (ec) return fail("cannot make " + services.picturesDir + ": " + ec.message());
+    // The first free name: a picture shared earlier is never overwritten.
+    std::string path;
+    for (int i = 1; i <= 100000 && path.empty(); ++i) {
+        std::string candidate = services.picturesDir + "/cradlecare-" + std::to_string(i) + ".png";
+        if (!std::filesystem::exists(candidate, ec)) path = candidate;
+    }
+    if (path.empty()) return fail("no free file name in " + services.picturesDir);
+    std::string error;
+    if (!services.capture(path, error)) return fail(error);
+    if (!services.share->SharePicture(path, text)) return {};
+    return path;
+}
+
 // ---- bundles ----
 
 namespace {
@@ -414,6 +442,7 @@ std::unique_ptr<Services> MakeHeadlessServices(const ServicesConfig& config) {
     s->share = std::make_unique<RecordingShare>();
     s->quit = std::make_unique<RecordingQuit>();
     s->screenSleep = std::make_unique<RecordingScreenSleep>();
+    if (!config.dataDir.empty()) s->picturesDir = config.dataDir + "/Pictures";
     return s;
 }
 
@@ -426,6 +455,7 @@ std::unique_ptr<Services> MakeDesktopServices(const ServicesConfig& config) {
     s->share = std::make_unique<DesktopShare>();
     s->quit = std::make_unique<DesktopQuit>();
     s->screenSleep = std::make_unique<DesktopScreenSleep>();
+    s->picturesDir = PicturesDir();
     return s;
 }
 

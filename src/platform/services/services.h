@@ -211,6 +211,12 @@ struct Services {
     std::unique_ptr<Share> share;
     std::unique_ptr<QuitService> quit;
     std::unique_ptr<ScreenSleep> screenSleep;
+    /// Draws the current frame into a PNG file with the front end's renderer (the app sets it; empty
+    /// where nothing can draw). False with a message when it cannot.
+    std::function<bool(const std::string& pngPath, std::string& error)> capture;
+    /// Where screenshots are saved: the user's pictures folder on the desktop; `Pictures` in the data
+    /// folder headless (empty without one, so a test never writes into the user's folder).
+    std::string picturesDir;
 
     /// The advert service as the simulated network (scripts set its readiness); nullptr otherwise.
     SimulatedAdNetwork* simulatedAds() const { return dynamic_cast<SimulatedAdNetwork*>(ads.get()); }
@@ -222,6 +228,11 @@ struct ServicesConfig {
     std::function<Seconds()> realClock;  ///< stamps advert requests; empty: the network's own Update time
     ServiceLog log;                      ///< service messages; empty: the runtime's warning log
 };
+
+/// Saves a screenshot of the current frame as a new PNG in `services.picturesDir` (made when missing;
+/// never overwriting an earlier picture) and hands it to the share service with `text`. The saved path,
+/// or empty with a warning when there is no folder, no capture, or the capture or the share fails.
+std::string ShareScreenshot(Services& services, std::string_view text);
 
 /// Name of the key store file inside the data folder.
 inline constexpr const char* kKeyStoreFile = "keys.db";

@@ -1,0 +1,174 @@
+#include "activities/baby/dressing_tools.h"
+
+#include <string>
+
+#include "activities/baby/baby_dressing.h"
+#include "core/game_manager.h"
+#include "kit/contact.h"
+#include "kit/feedback.h"
+#include "kit/worn.h"
+#include "platform/log.h"
+#include "platform/runtime.h"
+#include "platform/scene/registry.h"
+#include "platform/scene/scene_manager.h"
+
+namespace game {
+
+cc::Handle<BabyDressDrag> BabyDressDrag::instance;
+cc::Handle<BabyDressingColl> BabyDressingColl::instance;
+
+CC_REGISTER_COMPONENT(BabyDressDrag) {
+    kit::RegisterToolFields(r);
+    r.Field("scale", &BabyDressDrag::scale);
+}
+CC_REGISTER_COMPONENT(BabyDressingColl) {
+    r.Field("DressingItems", &BabyDressingColl::DressingItems)
+        .Field("DressingScroller", &BabyDressingColl::DressingScroller)
+        .Op("IndiOff", &BabyDressingColl::IndiOff);
+}
+
+namespace {
+constexpr cc::Color kHidden{1, 1, 1, 0};
+constexpr cc::Color kShown{1, 1, 1, 1};
+
+void SetIconColour(cc::Object& icon, cc::Color c) {
+    if (icon.image)
+        icon.image->color = c;
+    else if (icon.sprite)
+        icon.sprite->color = c;
+}
+
+void SetShape(cc::Object& o, bool on) {
+    if (o.shape) o.shape->enabled = on;
+}
+
+cc::Object* At(const std::vector<cc::ObjectRef>& list, int i) {
+    return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(i)].get() : nullptr;
+}
+
+/// The scene the drag is in decides its own steps (the mother's dressing brings its branch with it).
+bool InBabyDressing() {
+    cc::Runtime* rt = cc::Runtime::Current();
+    return rt && rt->scenes().currentName() == "BabyDressing";
+}
+
+// An icon rises on its own UI layer and clicks "DragSound"; the strip's "scroller" keeps to its rail.
+kit::ToolStyle IconStyle() {
+    return {.order = kit::ToolStyle::Order::Canvas,
+            .pressOrder = 100,
+            .pressSound = true,
+            .clamp = kit::kScrollerRail};
+}
+}  // namespace
+
+// BabyDressDrag ----------------------------------------------------------------------------------------
+
+BabyDressDrag::BabyDressDrag() : DragToolComponent(IconStyle()) {}
+
+void BabyDressDrag::Started() {
+    instance = this;
+    scale = object().localScale();
+}
+
+void BabyDressDrag::Pressed(const cc::PointerEvent&) {
+    if (!InBabyDressing()) return;
+    BabyDressing* d = BabyDressing::instance.get();
+    if (!d) return;
+    kit::SetActive(d->IndicationObj, false);
+    if (object().name == "Image2") kit::SetActive(d->indication, false);
+}
+
+void BabyDressDrag::Abandoned() {
+    SetIconColour(object(), kShown);
+    SetShape(object(), true);
+}
+
+void BabyDressDrag::Released() {
+    cc::Object& icon = object();
+    Abandoned();  // visible and touchable again
+    if (!InBabyDressing()) return;
+    BabyDressing* d = BabyDressing::instance.get();
+    if (!d) return;
+    kit::SetActive(d->IndicationObj, false);
+    BabyDressingColl* coll = BabyDressingColl::instance.get();
+    std::optional<int> n = coll ? coll->CategoryOf(icon) : std::nullopt;
+    if (n) {
+        // Let go anywhere, the icon opens its strip; only a drop on the baby dresses.
+        d->GridEnter(*n);
+        d->FalseObject();
+        kit::SetActive(d->Scrollers, true);
+        if (cc::Object* strip = At(coll->DressingScroller, *n - 1)) strip->SetActive(true);
+    }
+    if (icon.name == "Image2") kit::SetActive(d->indication, false);
+}
+
+// BabyDressingColl -------------------------------------------------------------------------------------
+
+void BabyDressingColl::OnDestroy() {
+    if (instance.get() == this) instance.reset();
+}
+
+std::optional<int> BabyDressingColl::CategoryOf(const cc::Object& icon) const {
+    std::optional<int> n = IconNumber(icon.name);
+    if (!n) return std::nullopt;  // "scroller" and the like: nothing to open
+    if (*n > static_cast<int>(DressingItems.size()) || *n > static_cast<int>(DressingScroller.size())) {
+        cc::LogWarning("dressing: icon '" + icon.name + "' has no strip or worn item");
+        return std::nullopt;
+    }
+    return n;
+}
+
+void BabyDressingColl::IndiOff() {
+    if (BabyDressing* d = BabyDressing::instance.get()) {
+        kit::SetActive(d->indication, false);
+        kit::SetActive(d->HatIndi, false);
+    }
+}
+
+void BabyDressingColl::OnContactBegin(cc::Object& other) {
+    if (!kit::Guard(object(), "BabyCol", other, "Items")) return;
+    BabyDressing* d = BabyDressing::instance.get();
+    std::optional<int> n = CategoryOf(other);
+    if (!d || !n) return;
+    cc::Log(" Index is = " + std::to_string(*n));
+    kit::SetActive(d->indication, false);
+    // The icon vanishes while it is held; its release brings it back (the input keeps the release for
+    // the object pressed, its shape off or not).
+    SetShape(other, false);
+    SetIconColour(other, kHidden);
+    IndiOff();
+    d->FalseObject();
+    kit::SetActive(d->Scrollers, true);
+    d->GridEnter(*n);
+    cc::Object* worn = At(DressingItems, *n - 1);
+    if (worn) worn->SetActive(true);
+    if (cc::Object* strip = At(DressingScroller, *n - 1)) strip->SetActive(true);
+    if (*n <= kDressCategories) {
+        const DressCategory& c = DressCategoryOf(*n);
+        kit::Wear(worn, c.defaultItem);
+        d->IndicationSequence = c.pointerAfterDrop;
+        GameManager::Instance().*c.dropFlag = true;
+    }
+    d->TaskPlay();
+}
+
+std::vector<std::string> BabyDressingColl::Problems() const {
+    std::vector<std::string> out;
+    const BabyDressing* d = nullptr;
+    world().ForEach([&](cc::Object& o) {
+        if (!d) d = o.Get<BabyDressing>();
+    });
+    if (!d) return out;
+    for (const auto& ref : d->MainItems) {
+        const cc::Object* icon = ref.get();
+        std::optional<int> n = icon ? IconNumber(icon->name) : std::nullopt;
+        if (n &&
+            (*n > static_cast<int>(DressingItems.size()) || *n > static_cast<int>(DressingScroller.size())))
+            out.push_back("icon '" + icon->name + "' is past 'DressingItems' (" +
+                          std::to_string(DressingItems.size()) + ") or 'DressingScroller' (" +
+                          std::to_string(DressingScroller.size()) + ")");
+    }
+    return out;
+}
+
+}  // namespace game

@@ -1,0 +1,53 @@
+#pragma once
+// The dressing's icon drag tool and the baby's contact area.
+//
+//   BabyDressDrag     a category icon: lifted on its own UI layer (100 while held) with "DragSound";
+//                     on release it goes home and opens its strip, wherever it was let go. Shared with
+//                     the mother's dressing, whose steps by scene come with that scene.
+//   BabyDressingColl  "BabyCol" on the baby: an icon (tag "Items") arriving dresses the category's
+//                     default item, moves the pointer and sets the category's flag.
+// Both read the category number from the icon's name ("Image" + n); a name without one, or a number
+// past the scene's lists, is left alone (the validator refuses it).
+#include <optional>
+#include <vector>
+
+#include "kit/drag_tool_component.h"
+#include "platform/scene/component.h"
+#include "platform/scene/world.h"
+
+namespace game {
+
+class BabyDressDrag : public kit::DragToolComponent {
+  public:
+    /// The last icon that started.
+    static cc::Handle<BabyDressDrag> instance;
+    cc::Vec3 scale;  ///< home scale (local), recorded only
+
+    BabyDressDrag();
+
+  protected:
+    void Started() override;
+    void Pressed(const cc::PointerEvent&) override;
+    void Released() override;
+    /// Taken away while held (its scene ends under the finger): the icon shows and takes touches again.
+    void Abandoned() override;
+};
+
+class BabyDressingColl : public cc::Component {
+  public:
+    static cc::Handle<BabyDressingColl> instance;
+    std::vector<cc::ObjectRef> DressingItems;     ///< worn item of icon n at n - 1
+    std::vector<cc::ObjectRef> DressingScroller;  ///< item strip of icon n at n - 1
+
+    void Start() override { instance = this; }
+    void OnDestroy() override;
+    void OnContactBegin(cc::Object& other) override;
+    /// Hides the controller's first hints.
+    void IndiOff();
+
+    /// Category n when the lists have its entries; nullopt (logged) otherwise.
+    std::optional<int> CategoryOf(const cc::Object& icon) const;
+    std::vector<std::string> Problems() const;
+};
+
+}  // namespace game
