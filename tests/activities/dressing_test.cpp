@@ -2,6 +2,7 @@
 // on icons and item buttons (each shown by breaking the loaded scene in one place), bad numbers ignored
 // at run time, an icon taken away while held, and screenshots saved for sharing.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -164,7 +165,9 @@ TEST_F(Dressing, AnIconTakenAwayWhileHeldShowsAndTakesTouchesAgain) {
 class ShareScreenshot : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = std::filesystem::path(::testing::TempDir()) / "cradlecare-share-test";
+        // A folder of this process's own: ctest runs the cases of this fixture side by side.
+        dir = std::filesystem::path(::testing::TempDir()) /
+              ("cradlecare-share-test-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         services = cc::MakeHeadlessServices();
         services->picturesDir = (dir / "Pictures").string();
