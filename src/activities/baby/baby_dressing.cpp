@@ -386,14 +386,15 @@ std::vector<std::string> BabyDressing::Problems() const {
                 const DressCategory& c = DressCategoryOf(n);
                 int lit = b.argument - c.shineOffset;
                 int size = static_cast<int>(ShineOf(n)->size());
+                // Built by appending: GCC 12 takes "literal" + string for an overlapping copy at -O3.
+                std::string where = std::string(1, '\'').append(o.Path()).append("': ").append(b.operation);
                 if (!b.hasArgument || lit < 0 || lit >= size)
-                    out.push_back("'" + o.Path() + "': " + b.operation + "(" + std::to_string(b.argument) +
-                                  ") has no highlight (" + std::to_string(size) + " of them" +
+                    out.push_back(where + "(" + std::to_string(b.argument) + ") has no highlight (" +
+                                  std::to_string(size) + " of them" +
                                   (c.shineOffset == 0 ? ", counted from 0" : "") + ")");
                 std::string sprite = c.itemPrefix + std::to_string(b.argument);
                 if (known && !known("sprite", sprite))
-                    out.push_back("'" + o.Path() + "': " + b.operation + " dresses '" + sprite +
-                                  "', which is no sprite");
+                    out.push_back(where + " dresses '" + sprite + "', which is no sprite");
             }
         }
     });
