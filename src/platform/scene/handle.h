@@ -3,8 +3,22 @@
 #include <compare>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace cc {
+
+/// The slot for a new entry of a slot list: a freed index when there is one (its generation was bumped
+/// when it was freed), else a new slot at the end. Used by the world's objects and the renderer's textures.
+template <class Slot>
+std::uint32_t TakeSlot(std::vector<Slot>& slots, std::vector<std::uint32_t>& freed) {
+    if (!freed.empty()) {
+        std::uint32_t index = freed.back();
+        freed.pop_back();
+        return index;
+    }
+    slots.emplace_back();
+    return static_cast<std::uint32_t>(slots.size() - 1);
+}
 
 /// Identifies a scene object. Index 0 is the null id. Valid until the object is removed (end of a frame).
 struct ObjectId {

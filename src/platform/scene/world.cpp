@@ -47,14 +47,7 @@ World* World::Current() {
 }
 
 Object& World::Create(std::string name, ObjectId parent) {
-    std::uint32_t index;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(slots_.size());
-        slots_.emplace_back();
-    }
+    std::uint32_t index = TakeSlot(slots_, free_);
     Slot& slot = slots_[index];
     slot.object = std::make_unique<Object>();
     Object& o = *slot.object;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "platform/scene/handle.h"
 #include "platform/sdl/geometry.h"
 #include "platform/units.h"
 
@@ -65,17 +66,25 @@ void main() {
 }
 )";
 
+/// Whether a shader compiled or a program linked; else the driver's log in `error`.
+template <class GetStatus, class GetLog>
+bool Succeeded(GLuint object, GLenum status, GetStatus getStatus, GetLog getLog, const char* step,
+               std::string& error) {
+    GLint ok = 0;
+    getStatus(object, status, &ok);
+    if (ok) return true;
+    char log[1024] = {};
+    getLog(object, sizeof log, nullptr, log);
+    error = std::string("drawing: the shader does not ") + step + ": " + log;
+    return false;
+}
+
 GLuint Compile(GLenum kind, const std::string& source, std::string& error) {
     GLuint s = glCreateShader(kind);
     const char* text = source.c_str();
     glShaderSource(s, 1, &text, nullptr);
     glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        error = std::string("drawing: the shader does not compile: ") + log;
+    if (!Succeeded(s, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, "compile", error)) {
         glDeleteShader(s);
         return 0;
     }
@@ -141,14 +150,8 @@ bool Batch::Init(bool es, std::string& error) {
     glLinkProgram(program_);
     glDeleteShader(vs);
     glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(program_, sizeof log, nullptr, log);
-        error = std::string("drawing: the shader does not link: ") + log;
+    if (!Succeeded(program_, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, "link", error))
         return false;
-    }
     scaleLoc_ = glGetUniformLocation(program_, "uScale");
     glUseProgram(program_);
     glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
@@ -205,14 +208,7 @@ TextureId Batch::CreateTexture(int width, int height) {
         boundTexture_ = 0;
         return {};
     }
-    std::uint32_t index;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(slots_.size());
-        slots_.push_back({});
-    }
+    std::uint32_t index = TakeSlot(slots_, free_);
     slots_[index].name = name;
     ++live_;
     return {index, slots_[index].generation};
