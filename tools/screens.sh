@@ -6,5 +6,9 @@ cd "$(dirname "$0")/.."
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target cradlecare
 mkdir -p out/screens
-build/release/cradlecare --headless --data-dir "$(mktemp -d)" --script tools/screens.txt
+# The start-up, menu, hub, bath and dressing screens, then each activity's own list in tools/screens.d/.
+for script in tools/screens.txt tools/screens.d/*.txt; do
+  [ -f "$script" ] || continue
+  build/release/cradlecare --headless --data-dir "$(mktemp -d)" --script "$script"
+done
 ls out/screens

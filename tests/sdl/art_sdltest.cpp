@@ -147,7 +147,8 @@ TEST_F(ManifestTest, BadEntriesFailWithFileAndPlace) {
         {R"({"sprites": {"a": {"layers": [{"svg": "../x"}]}}})", "not a picture name"},
         {R"({"sprites": {"a": {"layers": [{"drawing": "nosuch"}]}}})", "'nosuch', which is not a drawing"},
         {R"({"sprites": {"a": {"layers": [{"drawing": "a"}]}}})", "go round"},
-        {R"({"sprites": {"a": {"layers": [{"drawing": "b"}]}, "b": {"layers": [{"drawing": "a"}]}}})", "go round"},
+        {R"({"sprites": {"a": {"layers": [{"drawing": "b"}]}, "b": {"layers": [{"drawing": "a"}]}}})",
+         "go round"},
     };
     for (const Case& k : cases) {
         std::string error;
@@ -161,6 +162,23 @@ TEST_F(ManifestTest, BadEntriesFailWithFileAndPlace) {
         "fill": "#ffffff"}]}}})",
              error))
         << error;
+    // An activity's own files join the main ones; a name drawn or heard twice is refused, naming the file.
+    fs::create_directories(dir_ / "sprites.d");
+    fs::create_directories(dir_ / "sounds.d");
+    Write("sprites.d/kitchen.json",
+          R"({"sprites": {"knife": {"layers": [{"rect": true, "fill": "#ffffff"}]}}})");
+    Write("sounds.d/kitchen.json", R"({"sounds": {"chop": {"file": "sounds/pop.ogg", "length": 0.2}}})");
+    ASSERT_TRUE(Load(R"({"sprites": {"a": {"layers": [{"drawing": "knife"}]}}})", error)) << error;
+    EXPECT_NE(m_.FindSprite("knife"), nullptr);
+    EXPECT_NE(m_.FindSound("chop"), nullptr);
+    EXPECT_NE(m_.FindSound("pop"), nullptr);
+    EXPECT_FALSE(Load(R"({"sprites": {"knife": {"layers": [{"rect": true, "fill": "#ffffff"}]}}})", error));
+    EXPECT_NE(error.find("sprites.d/kitchen.json: 'knife' is already named"), std::string::npos) << error;
+    Write("sounds.d/kitchen.json", R"({"sounds": {"pop": {"file": "sounds/pop.ogg", "length": 0.2}}})");
+    EXPECT_FALSE(Load(R"({"sprites": {}})", error));
+    EXPECT_NE(error.find("sounds.d/kitchen.json: 'pop'"), std::string::npos) << error;
+    fs::remove_all(dir_ / "sprites.d");
+    fs::remove_all(dir_ / "sounds.d");
     Write("sounds.json", R"({"sounds": {"pop": {"file": "sounds/missing.ogg", "length": 1}}})");
     EXPECT_FALSE(Load(R"({"sprites": {}})", error));
     EXPECT_NE(error.find("missing.ogg"), std::string::npos) << error;

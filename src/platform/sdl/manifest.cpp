@@ -1,5 +1,6 @@
 #include "platform/sdl/manifest.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -421,6 +422,143 @@ bool LoadLook(const json& j, Look& look, Errors& err) {
     return true;
 }
 
+/// "sprites.json", or "sprites.d/bath.json" for an activity's own file: how errors name the file.
+std::string Label(const fs::path& file) {
+    std::string parent = file.parent_path().filename().string();
+    return parent.size() > 2 && parent.ends_with(".d") ? parent + "/" + file.filename().string()
+                                                       : file.filename().string();
+}
+
+/// `<kind>.json`, then every `<kind>.d/*.json` in name order, so each activity keeps its own art and
+/// sounds in a file of its own.
+std::vector<fs::path> ManifestFiles(const fs::path& base, const std::string& kind) {
+    std::vector<fs::path> files{base / (kind + ".json")};
+    std::vector<fs::path> more;
+    std::error_code ec;
+    fs::path dir = base / (kind + ".d");
+    if (fs::is_directory(dir, ec))
+        for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator();
+             it.increment(ec))
+            if (it->is_regular_file() && it->path().extension() == ".json") more.push_back(it->path());
+    std::sort(more.begin(), more.end());
+    files.insert(files.end(), more.begin(), more.end());
+    return files;
+}
+
+/// One name, one entry: a second file naming it again is an error, never a silent override.
+template <class T>
+bool Claim(std::map<std::string, T, std::less<>>& into, const std::string& name, T value, const Errors& where,
+           std::string& error) {
+    if (!into.emplace(name, std::move(value)).second) {
+        error = where.file + ": '" + name + "' is already named by another manifest file";
+        return false;
+    }
+    return true;
+}
+
+bool ReadSprites(const fs::path& file, const Look& look, std::map<std::string, Drawing, std::less<>>& out,
+                 DrawingTotals& totals, std::string& error) {
+    Errors sp{Label(file), {}};
+    json sprites;
+    if (!ReadJson(file, sprites, sp)) {
+        error = sp.message;
+        return false;
+    }
+    auto list = sprites.find("sprites");
+    if (list == sprites.end() || !list->is_object()) {
+        error = sp.file + ": expected {\"sprites\": {name: drawing}}";
+        return false;
+    }
+    for (auto it = list->begin(); it != list->end(); ++it) {
+        const std::string& key = it.key();
+        if (key.find("{n}") != std::string::npos) {
+            // A numbered family: "bib/{n}" with "n": [first, last] stands for bib/1 ... bib/last.
+            auto n = it->find("n");
+            long long first = 0, last = -1;
+            if (n == it->end() || !n->is_array() || n->size() != 2 ||
+                !WholeIn((*n)[0], INT_MIN, INT_MAX, first) || !WholeIn((*n)[1], INT_MIN, INT_MAX, last) ||
+                last < first || last - first >= kMaxFamilyMembers) {
+                error = sp.file + ": '" + key + "'.n: expected [first, last] whole numbers, at most " +
+                        std::to_string(kMaxFamilyMembers) + " members";
+                return false;
+            }
+            for (long long i = first; i <= last; ++i) {
+                std::string name = key;
+                Replace(name, "{n}", std::to_string(i));
+                if (!SafeResourceName(name)) {
+                    error = sp.file + ": '" + key + "': '" + name + "' is not a usable resource name";
+                    return false;
+                }
+                Drawing d;
+                if (!DrawingFrom(Specialise(*it, static_cast<int>(i - first)), look, d, "'" + name + "'",
+                                 sp) ||
+                    !totals.Add(d, "'" + name + "'", sp)) {
+                    error = sp.message;
+                    return false;
+                }
+                if (!Claim(out, name, std::move(d), sp, error)) return false;
+            }
+            continue;
+        }
+        if (!SafeResourceName(key)) {
+            error = sp.file + ": '" + key + "': not a usable resource name";
+            return false;
+        }
+        Drawing d;
+        if (!DrawingFrom(*it, look, d, "'" + key + "'", sp) || !totals.Add(d, "'" + key + "'", sp)) {
+            error = sp.message;
+            return false;
+        }
+        if (!Claim(out, key, std::move(d), sp, error)) return false;
+    }
+    return true;
+}
+
+bool ReadSounds(const fs::path& file, const fs::path& base,
+                std::map<std::string, Sound, std::less<>>& sounds_out, std::string& error) {
+    std::error_code ec;
+    Errors so{Label(file), {}};
+    json sounds;
+    if (!ReadJson(file, sounds, so)) {
+        error = so.message;
+        return false;
+    }
+    auto slist = sounds.find("sounds");
+    if (slist == sounds.end() || !slist->is_object()) {
+        error = "sounds.json: expected {\"sounds\": {name: {file, length}}}";
+        return false;
+    }
+    for (auto it = slist->begin(); it != slist->end(); ++it) {
+        std::string where = "'" + it.key() + "'";
+        Sound s;
+        if (!it->is_object() || !it->contains("file") || !(*it)["file"].is_string()) {
+            error = so.file + ": " + where + ": expected {\"file\": ..., \"length\": seconds}";
+            return false;
+        }
+        s.file = (*it)["file"].get<std::string>();
+        if (!SafeResourceName(s.file)) {
+            error = so.file + ": " + where + ".file: must be a path inside the assets folder";
+            return false;
+        }
+        if (!fs::is_regular_file(base / s.file, ec)) {
+            error = so.file + ": " + where + ".file: " + s.file + " does not exist";
+            return false;
+        }
+        float length = 1;
+        if (!FloatFrom(*it, "length", length, where, so) || !FloatFrom(*it, "volume", s.volume, where, so)) {
+            error = so.message;
+            return false;
+        }
+        if (!(length > 0)) {
+            error = so.file + ": " + where + ".length: must be above 0 seconds";
+            return false;
+        }
+        s.length = length;
+        if (!Claim(sounds_out, it.key(), std::move(s), so, error)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool SafeResourceName(std::string_view name) {
@@ -469,59 +607,10 @@ bool Manifests::Load(const std::string& dir, std::string& error) {
         return false;
     }
 
-    Errors sp{"sprites.json", {}};
-    json sprites;
-    if (!ReadJson(base / "sprites.json", sprites, sp)) {
-        error = sp.message;
-        return false;
-    }
-    auto list = sprites.find("sprites");
-    if (list == sprites.end() || !list->is_object()) {
-        error = "sprites.json: expected {\"sprites\": {name: drawing}}";
-        return false;
-    }
+    // sprites.json, then each activity's own file in sprites.d/ (in name order); a name may be drawn once.
     DrawingTotals totals;
-    for (auto it = list->begin(); it != list->end(); ++it) {
-        const std::string& key = it.key();
-        if (key.find("{n}") != std::string::npos) {
-            // A numbered family: "bib/{n}" with "n": [first, last] stands for bib/1 ... bib/last.
-            auto n = it->find("n");
-            long long first = 0, last = -1;
-            if (n == it->end() || !n->is_array() || n->size() != 2 ||
-                !WholeIn((*n)[0], INT_MIN, INT_MAX, first) || !WholeIn((*n)[1], INT_MIN, INT_MAX, last) ||
-                last < first || last - first >= kMaxFamilyMembers) {
-                error = "sprites.json: '" + key + "'.n: expected [first, last] whole numbers, at most " +
-                        std::to_string(kMaxFamilyMembers) + " members";
-                return false;
-            }
-            for (long long i = first; i <= last; ++i) {
-                std::string name = key;
-                Replace(name, "{n}", std::to_string(i));
-                if (!SafeResourceName(name)) {
-                    error = "sprites.json: '" + key + "': '" + name + "' is not a usable resource name";
-                    return false;
-                }
-                Drawing d;
-                if (!DrawingFrom(Specialise(*it, static_cast<int>(i - first)), next.look_, d,
-                                 "'" + name + "'", sp) ||
-                    !totals.Add(d, "'" + name + "'", sp)) {
-                    error = sp.message;
-                    return false;
-                }
-                next.sprites_[name] = std::move(d);
-            }
-            continue;
-        }
-        if (!SafeResourceName(key)) {
-            error = "sprites.json: '" + key + "': not a usable resource name";
-            return false;
-        }
-        Drawing d;
-        if (!DrawingFrom(*it, next.look_, d, "'" + key + "'", sp) || !totals.Add(d, "'" + key + "'", sp)) {
-            error = sp.message;
-            return false;
-        }
-        next.sprites_[key] = std::move(d);
+    for (const fs::path& file : ManifestFiles(base, "sprites")) {
+        if (!ReadSprites(file, next.look_, next.sprites_, totals, error)) return false;
     }
     // Drawings made of drawings: every one named must exist, and none may contain itself.
     for (const auto& [name, d] : next.sprites_) {
@@ -561,44 +650,8 @@ bool Manifests::Load(const std::string& dir, std::string& error) {
         }
     }
 
-    Errors so{"sounds.json", {}};
-    json sounds;
-    if (!ReadJson(base / "sounds.json", sounds, so)) {
-        error = so.message;
-        return false;
-    }
-    auto slist = sounds.find("sounds");
-    if (slist == sounds.end() || !slist->is_object()) {
-        error = "sounds.json: expected {\"sounds\": {name: {file, length}}}";
-        return false;
-    }
-    for (auto it = slist->begin(); it != slist->end(); ++it) {
-        std::string where = "'" + it.key() + "'";
-        Sound s;
-        if (!it->is_object() || !it->contains("file") || !(*it)["file"].is_string()) {
-            error = "sounds.json: " + where + ": expected {\"file\": ..., \"length\": seconds}";
-            return false;
-        }
-        s.file = (*it)["file"].get<std::string>();
-        if (!SafeResourceName(s.file)) {
-            error = "sounds.json: " + where + ".file: must be a path inside the assets folder";
-            return false;
-        }
-        if (!fs::is_regular_file(base / s.file, ec)) {
-            error = "sounds.json: " + where + ".file: " + s.file + " does not exist";
-            return false;
-        }
-        float length = 1;
-        if (!FloatFrom(*it, "length", length, where, so) || !FloatFrom(*it, "volume", s.volume, where, so)) {
-            error = so.message;
-            return false;
-        }
-        if (!(length > 0)) {
-            error = "sounds.json: " + where + ".length: must be above 0 seconds";
-            return false;
-        }
-        s.length = length;
-        next.sounds_[it.key()] = s;
+    for (const fs::path& file : ManifestFiles(base, "sounds")) {
+        if (!ReadSounds(file, base, next.sounds_, error)) return false;
     }
     *this = std::move(next);
     return true;
