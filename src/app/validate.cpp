@@ -1,13 +1,10 @@
 #include <iostream>
 
-#include "activities/baby/baby_dressing.h"
-#include "activities/baby/dressing_tools.h"
 #include "app/app.h"
 #include "kit/character.h"
-#include "kit/worn.h"
 #include "platform/input/touch_feedback.h"
-#include "platform/motion/animator.h"
 #include "platform/runtime.h"
+#include "platform/scene/registry.h"
 #include "platform/scene/scene_file.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/sdl/desktop.h"
@@ -56,21 +53,10 @@ int ValidateScenes(const std::string& root, std::ostream& out, std::ostream& err
             // Animation clips name states, children and event operations that only exist once loaded.
             rt.world().ForEach([&](cc::Object& o) {
                 for (const auto& c : o.components()) {
-                    if (auto* a = dynamic_cast<const cc::Animator*>(c.get()))
-                        for (const auto& p : a->Problems())
-                            errors.push_back(file + ": object '" + o.Path() + "': Animator: " + p);
-                    if (auto* ch = dynamic_cast<const game::Character*>(c.get()))
-                        for (const auto& p : ch->Problems())
-                            errors.push_back(file + ": object '" + o.Path() + "': Character: " + p);
-                    if (auto* w = dynamic_cast<const game::kit::Worn*>(c.get()))
-                        for (const auto& p : w->Problems())
-                            errors.push_back(file + ": object '" + o.Path() + "': Worn: " + p);
-                    if (auto* d = dynamic_cast<const game::BabyDressing*>(c.get()))
-                        for (const auto& p : d->Problems())
-                            errors.push_back(file + ": object '" + o.Path() + "': BabyDressing: " + p);
-                    if (auto* k = dynamic_cast<const game::BabyDressingColl*>(c.get()))
-                        for (const auto& p : k->Problems())
-                            errors.push_back(file + ": object '" + o.Path() + "': BabyDressingColl: " + p);
+                    const cc::ComponentType* type = cc::Registry::Global().TypeOf(*c);
+                    for (const auto& p : c->Problems())
+                        errors.push_back(file + ": object '" + o.Path() + "': " + (type ? type->name : "?") +
+                                         ": " + p);
                 }
             });
         }

@@ -168,7 +168,7 @@ class Character : public cc::Component {
     /// The part object of that name, or null.
     cc::Object* Part(std::string_view name) const;
     /// What in the scene data cannot work, one message each (for the validator).
-    std::vector<std::string> Problems() const;
+    std::vector<std::string> Problems() const override;
 
     void Awake() override;
     void Update() override;

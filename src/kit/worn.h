@@ -28,7 +28,7 @@ class Worn : public cc::Component {
     void OnDisable() override { Apply({}); }
 
     /// What in the scene data cannot work, one message each (for the validator).
-    std::vector<std::string> Problems() const;
+    std::vector<std::string> Problems() const override;
 
   private:
     void Apply(std::string_view sprite) const;

@@ -122,7 +122,7 @@ class BabyDressing : public cc::Component {
     void BabyPlays(const char* state);
     /// What in the scene data cannot work, one message each (for the validator): icon names without a
     /// category number, item buttons whose number has no highlight.
-    std::vector<std::string> Problems() const;
+    std::vector<std::string> Problems() const override;
 };
 
 }  // namespace game

@@ -47,7 +47,7 @@ class BabyDressingColl : public cc::Component {
 
     /// Category n when the lists have its entries; nullopt (logged) otherwise.
     std::optional<int> CategoryOf(const cc::Object& icon) const;
-    std::vector<std::string> Problems() const;
+    std::vector<std::string> Problems() const override;
 };
 
 }  // namespace game

@@ -123,7 +123,7 @@ class Animator : public Component {
 
     /// Everything in the data that cannot work (unknown states, missing children, events whose operation no
     /// component of the object has), one message each; empty when all is well. For the scene validator.
-    std::vector<std::string> Problems() const;
+    std::vector<std::string> Problems() const override;
 
     /// One frame: Motion::Advance calls it with both clocks' deltas.
     void Advance(Ticks gameTicks, Ticks realTicks);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/math.h"
 #include "platform/scene/handle.h"
@@ -55,6 +56,10 @@ class Component {
     virtual void OnContactBegin(Object& other) { (void)other; }
     virtual void OnContactStay(Object& other) { (void)other; }
     virtual void OnContactEnd(Object& other) { (void)other; }
+
+    /// What the loaded scene's data gets wrong for this component (a missing child, a name that matches
+    /// nothing): `cradlecare --validate` reports each line. Empty when all is well.
+    virtual std::vector<std::string> Problems() const { return {}; }
 
     Object& object() const { return *object_; }
     ObjectId objectId() const;
