@@ -18,18 +18,6 @@ void SetText(const cc::ObjectRef& ref, const std::string& text) {
     if (cc::Object* o = ref.get(); o && o->text) o->text->text = text;
 }
 
-// The gate's numbers come from a generator of its own, so the rest of the game draws the same picks
-// whether or not a grown-up was asked (a seed replays a whole play).
-cc::Random& GateRandom() {
-    static cc::Random random;
-    static cc::Runtime* seededFor = nullptr;
-    if (cc::Runtime* rt = cc::Runtime::Current(); rt != seededFor) {
-        seededFor = rt;
-        random.Seed(rt ? rt->config().seed * 31 + 7 : 7);
-    }
-    return random;
-}
-
 }  // namespace
 
 CC_REGISTER_COMPONENT(ParentalGate) {
@@ -50,7 +38,8 @@ void ParentalGate::Ask(std::function<void()> then) {
 }
 
 void ParentalGate::NewNumber() {
-    answer = GateRandom().Range(kLowest, kHighest + 1);
+    cc::Runtime* rt = cc::Runtime::Current();
+    answer = rt ? rt->random().Range(kLowest, kHighest + 1) : kLowest;
     if (answer % 10 == 0) ++answer;  // "thirty" alone is easy to guess from the keypad
     typed_.clear();
     Show();
