@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "ads/adverts.h"
 #include "core/grown_ups.h"
 #include "core/parental_gate.h"
 #include "kit/feedback.h"
@@ -88,6 +89,7 @@ CC_REGISTER_COMPONENT(TimeToRest) {
 // The corner -----------------------------------------------------------------------------------------------
 
 void GrownUpsCorner::Start() {
+    ads::HideBanner();  // the grown-ups' own screen carries no advert
     if (ResetDialog) ResetDialog->SetActive(false);
     cc::KeyStore* keys = Keys();
     if (!keys) return;
@@ -250,6 +252,10 @@ void PlayClock::Save() {
 
 // The rest screen
 // ---------------------------------------------------------------------------------------------
+
+void TimeToRest::Start() {
+    ads::HideBanner();  // nothing asks for attention while the baby sleeps
+}
 
 void TimeToRest::GrownUps() {
     AskGrownUp([] {

@@ -71,6 +71,7 @@ class PlayClock : public cc::Component {
 /// The rest screen: the baby asleep, a lullaby, and a small button for a grown-up to play on.
 class TimeToRest : public cc::Component {
   public:
+    void Start() override;
     void GrownUps();
 };
 

@@ -7,6 +7,9 @@
 
 #include "ads/adverts.h"
 #include "core/keys.h"
+#include "kit/effects.h"
+#include "platform/runtime.h"
+#include "platform/services/services.h"
 
 namespace {
 
@@ -83,3 +86,20 @@ TEST(ProgressReset, ClearsTheChildsProgressAndKeepsSettingsSummaryAgeAndConsent)
 }
 
 }  // namespace
+
+// Calm motion: the hints that bob and the buttons that wobble keep still; without it they move.
+TEST(CalmMotion, KeepsBobbingHintsAndWobblesStill) {
+    for (bool calm : {false, true}) {
+        cc::Runtime rt{cc::RuntimeConfig{}};
+        rt.services().keys->SetInt(game::keys::kCalmMotion, calm ? 1 : 0);
+        cc::Object& arrow = rt.world().Create("Arrow");
+        arrow.Add<game::DownArrowEffect>();
+        cc::Object& button = rt.world().Create("Button");
+        button.Add<game::ButtonEffect>();
+        for (int i = 0; i < 20; ++i) rt.Step();
+        bool moved = arrow.worldPosition().y != 0.0f;
+        bool wobbled = button.localRotation().z != 0.0f;
+        EXPECT_EQ(moved, !calm) << "calm " << calm;
+        EXPECT_EQ(wobbled, !calm) << "calm " << calm;
+    }
+}
