@@ -1,17 +1,33 @@
 #!/usr/bin/env python3
-"""Fills the ANSWER lines of a playthrough template with the gate's numbers as the seed draws them.
-An ANSWER line becomes: expect field ParentalGate.answer == N, then taps of its two digits."""
-import subprocess, sys, re
-tmpl, out, exe = sys.argv[1], sys.argv[2], sys.argv[3]
-lines = open(tmpl).read().split("\n")
+"""Writes a playthrough from its template, putting in the grown-up gate's answers as the seed draws them.
+
+Each line reading ANSWER becomes `expect field ParentalGate.answer == N` and the taps of N's two digits.
+The numbers depend on every random pick before them, so a template is played up to each ANSWER in turn.
+
+    tools/fill_gate_answers.py tests/playthroughs/grownups_gate.tmpl tests/playthroughs/grownups_gate.txt \
+        build/debug/cradlecare
+"""
+import subprocess
+import sys
+import tempfile
+
+if len(sys.argv) != 4:
+    sys.exit("usage: fill_gate_answers.py TEMPLATE OUTPUT CRADLECARE")
+template, output, game = sys.argv[1:]
+lines = open(template, encoding="utf-8").read().split("\n")
 while True:
-    idx = next((i for i, l in enumerate(lines) if l.strip() == "ANSWER"), None)
-    if idx is None: break
-    probe = lines[:idx] + ["print field ParentalGate.answer"]
-    open("/tmp/probe.txt", "w").write("\n".join(probe) + "\n")
-    r = subprocess.run([exe, "--headless", "--script", "/tmp/probe.txt"], capture_output=True, text=True)
-    last = [l for l in r.stdout.strip().split("\n") if l][-1]
-    n = int(last)
-    lines[idx:idx+1] = [f"expect field ParentalGate.answer == {n}",
+    at = next((i for i, line in enumerate(lines) if line.strip() == "ANSWER"), None)
+    if at is None:
+        break
+    with tempfile.NamedTemporaryFile("w", suffix=".txt", encoding="utf-8") as probe:
+        probe.write("\n".join(lines[:at] + ["print field ParentalGate.answer"]) + "\n")
+        probe.flush()
+        run = subprocess.run([game, "--headless", "--script", probe.name], capture_output=True, text=True)
+    said = [line for line in run.stdout.split("\n") if line.strip()]
+    if run.returncode != 0 or not said or not said[-1].isdigit():
+        sys.exit(f"line {at + 1}: the play up to this ANSWER did not end at an open gate:\n"
+                 + run.stdout + run.stderr)
+    n = int(said[-1])
+    lines[at:at + 1] = [f"expect field ParentalGate.answer == {n}",
                         f"tap ParentalGate/Panel/Key{n // 10}", f"tap ParentalGate/Panel/Key{n % 10}"]
-open(out, "w").write("\n".join(lines))
+open(output, "w", encoding="utf-8").write("\n".join(lines))
