@@ -30,10 +30,6 @@ cc::KeyStore* Keys() {
     return rt ? rt->services().keys.get() : nullptr;
 }
 
-void SetText(const cc::ObjectRef& ref, const std::string& text) {
-    if (cc::Object* o = ref.get(); o && o->text) o->text->text = text;
-}
-
 std::string Minutes(int seconds) {
     int m = seconds / 60;
     return m == 1 ? "1 minute" : std::to_string(m) + " minutes";
@@ -102,21 +98,19 @@ void GrownUpsCorner::Start() {
 }
 
 void GrownUpsCorner::SoundChanged() {
-    cc::KeyStore* keys = Keys();
-    UiSlider* sl = SoundSlider.get();
-    if (!keys || !sl) return;
-    grownups::Settings s = grownups::ReadSettings(*keys);
-    s.soundVolume = sl->value / kSliderSteps;
-    grownups::WriteSettings(*keys, s);
-    grownups::ApplySettings(*Rt());
+    VolumeChanged(SoundSlider, &grownups::Settings::soundVolume);
 }
 
 void GrownUpsCorner::MusicChanged() {
+    VolumeChanged(MusicSlider, &grownups::Settings::musicVolume);
+}
+
+void GrownUpsCorner::VolumeChanged(const cc::Handle<UiSlider>& slider, float grownups::Settings::*volume) {
     cc::KeyStore* keys = Keys();
-    UiSlider* sl = MusicSlider.get();
+    UiSlider* sl = slider.get();
     if (!keys || !sl) return;
     grownups::Settings s = grownups::ReadSettings(*keys);
-    s.musicVolume = sl->value / kSliderSteps;
+    s.*volume = sl->value / kSliderSteps;
     grownups::WriteSettings(*keys, s);
     grownups::ApplySettings(*Rt());
 }
@@ -172,7 +166,7 @@ void GrownUpsCorner::ShowSettings() {
     cc::KeyStore* keys = Keys();
     if (!keys) return;
     grownups::Settings s = grownups::ReadSettings(*keys);
-    SetText(CalmSwitch, s.calmMotion ? "On" : "Off");
+    kit::SetText(CalmSwitch, s.calmMotion ? "On" : "Off");
     if (cc::Object* o = CalmSwitch.get(); o && o->image)
         o->image->resource = s.calmMotion ? "ui/button_green" : "ui/button";
     for (std::size_t i = 0; i < LimitButtons.size() && i < std::size(grownups::kPlayLimits); ++i)
@@ -185,8 +179,8 @@ void GrownUpsCorner::ShowSummary() {
     cc::KeyStore* keys = Keys();
     if (!keys) return;
     int today = grownups::Today();
-    SetText(TodayText, SummaryLine("Today", grownups::Day(*keys, today)));
-    SetText(WeekText, SummaryLine("This week", grownups::Week(*keys, today)));
+    kit::SetText(TodayText, SummaryLine("Today", grownups::Day(*keys, today)));
+    kit::SetText(WeekText, SummaryLine("This week", grownups::Week(*keys, today)));
 }
 
 // The play clock

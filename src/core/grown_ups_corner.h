@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/age_select.h"
+#include "core/grown_ups.h"
 #include "platform/scene/component.h"
 #include "platform/scene/world.h"
 
@@ -35,6 +36,7 @@ class GrownUpsCorner : public cc::Component {
     void Back();
 
   private:
+    void VolumeChanged(const cc::Handle<UiSlider>& slider, float grownups::Settings::*volume);
     void ShowSettings();
     void ShowSummary();
 };

@@ -14,10 +14,6 @@ namespace {
 
 constexpr const char* kGateScene = "ParentalGate";
 
-void SetText(const cc::ObjectRef& ref, const std::string& text) {
-    if (cc::Object* o = ref.get(); o && o->text) o->text->text = text;
-}
-
 }  // namespace
 
 CC_REGISTER_COMPONENT(ParentalGate) {
@@ -46,14 +42,14 @@ void ParentalGate::NewNumber() {
 }
 
 void ParentalGate::Show() {
-    SetText(Question, "Type the number: " + grownups::NumberInWords(answer));
+    kit::SetText(Question, "Type the number: " + grownups::NumberInWords(answer));
     std::string shown;
     for (std::size_t i = 0; i < 2; ++i) {
         if (i) shown += ' ';
         shown += i < typed_.size() ? typed_[i] : '_';
     }
-    SetText(Entry, shown);
-    SetText(TriesLeft, tries == 1 ? "1 try left" : std::to_string(tries) + " tries left");
+    kit::SetText(Entry, shown);
+    kit::SetText(TriesLeft, tries == 1 ? "1 try left" : std::to_string(tries) + " tries left");
 }
 
 void ParentalGate::Digit(int d) {
