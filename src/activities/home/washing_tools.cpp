@@ -208,6 +208,8 @@ void suitcol::OnContactBegin(cc::Object& other) {
     cc::Object* basket = c->Basket2.get();
     // The cloth is the basket's now: it counts once and cannot be picked up again.
     other.RemoveShape();
+    // A cloth let go of by its tool keeps the basket's order, not the one it had in the drum.
+    if (auto* tool = other.Get<SuitDrag>()) tool->sortingOrder = kOrderInBasket;
     other.Remove<SuitDrag>();
     other.Remove<ButtonEffect>();
     Rt().motion().StopPaths(other);
