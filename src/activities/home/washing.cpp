@@ -342,8 +342,10 @@ void CloseWashing::StopMachineLoops() {
     Hint("Arrow6", true);
     Stop(bubble);
     kit::SetActive(MachineAnim, false);
-    // The vibration and the coin labels with it.
+    // The vibration stops, and every other timed sequence with it; the coin labels start again, or they
+    // would show a stale wallet while the reward screen pays out.
     StopAllSequences();
+    StartSequence(kit::RefreshWalletLabels({starstext, starstext2}));
 }
 
 // The yard --------------------------------------------------------------------------------------------
