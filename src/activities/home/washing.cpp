@@ -82,6 +82,8 @@ CC_REGISTER_COMPONENT(CloseWashing) {
 }
 
 namespace {
+using washing::AnimatorOn;
+using washing::Tint;
 constexpr const char* kHub = "SelectionScene";
 constexpr cc::Color kShown{1, 1, 1, 1};
 constexpr cc::Color kHidden{1, 1, 1, 0};
@@ -106,30 +108,18 @@ cc::Motion& Motion() {
     return Rt().motion();
 }
 
-void Tint(cc::Object* o, cc::Color c) {
-    if (!o) return;
-    if (o->sprite) o->sprite->color = c;
-    if (o->image) o->image->color = c;
-}
 /// The hint sprites the steps find by name ("Arrow", "Arrow4", "Arrow5", "Arrow6").
 void Hint(const char* name, bool on) {
     Tint(Rt().world().Find(name), on ? kShown : kHidden);
 }
-void SetInteractable(const cc::ObjectRef& ref, bool on) {
-    if (cc::Object* o = ref.get(); o && o->button) o->button->interactable = on;
-}
 void Play(const cc::ObjectRef& ref) {
-    kit::PlaySound(ref);
+    washing::PlayOrStop(ref, true);
 }
 void Stop(const cc::ObjectRef& ref) {
-    if (cc::Object* o = ref.get()) {
-        if (o->sound) Rt().audio().Stop(*o);
-        if (o->particles) Rt().particles().Stop(*o);
-    }
+    washing::PlayOrStop(ref, false);
 }
-void AnimatorOn(const cc::ObjectRef& ref, bool on) {
-    if (cc::Object* o = ref.get())
-        if (auto* anim = o->Get<cc::Animator>()) anim->SetEnabled(on);
+void SetInteractable(const cc::ObjectRef& ref, bool on) {
+    if (cc::Object* o = ref.get(); o && o->button) o->button->interactable = on;
 }
 
 /// The touch shape a cloth or peg gets when it becomes draggable: its drawn size.

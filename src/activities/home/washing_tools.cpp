@@ -41,7 +41,31 @@ CC_REGISTER_COMPONENT(DryingDrag2) {
     kit::RegisterOutlineToolFields(r);
 }
 
+namespace washing {
+void Tint(cc::Object* o, cc::Color c) {
+    if (!o) return;
+    if (o->sprite) o->sprite->color = c;
+    if (o->image) o->image->color = c;
+}
+
+void PlayOrStop(const cc::ObjectRef& ref, bool play) {
+    cc::Runtime* rt = cc::Runtime::Current();
+    cc::Object* o = ref.get();
+    if (!o || !rt) return;
+    if (o->sound) play ? rt->audio().PlayFromStart(*o) : rt->audio().Stop(*o);
+    if (o->particles) play ? rt->particles().Play(*o) : rt->particles().Stop(*o);
+}
+
+void AnimatorOn(const cc::ObjectRef& ref, bool on) {
+    if (cc::Object* o = ref.get())
+        if (auto* anim = o->Get<cc::Animator>()) anim->SetEnabled(on);
+}
+}  // namespace washing
+
 namespace {
+using washing::AnimatorOn;
+using washing::PlayOrStop;
+using washing::Tint;
 constexpr cc::Color kShown{1, 1, 1, 1};
 constexpr cc::Color kHidden{1, 1, 1, 0};
 constexpr cc::Color kHalf{1, 1, 1, 0.5f};
@@ -50,30 +74,12 @@ cc::Runtime& Rt() {
     return *cc::Runtime::Current();
 }
 
-void Tint(cc::Object* o, cc::Color c) {
-    if (!o) return;
-    if (o->sprite) o->sprite->color = c;
-    if (o->image) o->image->color = c;
-}
-
 void TintNamed(const char* name, cc::Color c) {
     Tint(Rt().world().Find(name), c);
 }
 
 void EnableShapeOf(const char* name, bool on) {
     if (cc::Object* o = Rt().world().Find(name); o && o->shape) o->shape->enabled = on;
-}
-
-void PlayOrStop(const cc::ObjectRef& ref, bool play) {
-    cc::Object* o = ref.get();
-    if (!o) return;
-    if (o->sound) play ? Rt().audio().PlayFromStart(*o) : Rt().audio().Stop(*o);
-    if (o->particles) play ? Rt().particles().Play(*o) : Rt().particles().Stop(*o);
-}
-
-void AnimatorOn(const cc::ObjectRef& ref, bool on) {
-    if (cc::Object* o = ref.get())
-        if (auto* anim = o->Get<cc::Animator>()) anim->SetEnabled(on);
 }
 
 // One place-on-outline stage of the washing: its hint arrow, its counter and the step at six.

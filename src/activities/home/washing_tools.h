@@ -15,6 +15,16 @@
 
 namespace game {
 
+// Small helpers the washing's controller and tools share.
+namespace washing {
+/// Tints the object's sprite and UI image alike; nothing when it is gone.
+void Tint(cc::Object* o, cc::Color c);
+/// Switches the object's animation player on or off; nothing when it has none.
+void AnimatorOn(const cc::ObjectRef& ref, bool on);
+/// Plays (from the start) or stops the object's sound and particles.
+void PlayOrStop(const cc::ObjectRef& ref, bool play);
+}  // namespace washing
+
 /// The rail an object named "ScannerObj" keeps to while either plain tool drags it (local units).
 struct ScannerRail {
     static constexpr float kMinX = 2, kMaxX = 63, kY = -167;
