@@ -449,11 +449,12 @@ std::vector<std::string> CloseWashing::Problems() const {
     };
     // One cloth per place in the drum: a seventh would have nowhere to go and nothing to come out as.
     if (suit.size() != static_cast<std::size_t>(kLoad))
-        out.push_back("'suit' lists " + std::to_string(suit.size()) +
-                      " dirty clothes; the drum takes exactly 6");
+        out.push_back(std::string("'suit' lists ")
+                          .append(std::to_string(suit.size()))
+                          .append(" dirty clothes; the drum takes exactly 6"));
     for (const auto& ref : suit)
         if (const cc::Object* cloth = ref.get())
-            need(cloth->name + "a", "the place of a dirty cloth in the drum");
+            need(std::string(cloth->name).append("a"), "the place of a dirty cloth in the drum");
     cc::Runtime* rt = cc::Runtime::Current();
     for (int n = 1; n <= kLoad; ++n) {
         need(Numbered("suit", n, "a"), "a cloth in the drum");
@@ -464,7 +465,7 @@ std::vector<std::string> CloseWashing::Problems() const {
         std::string clean = Numbered("Suit/", n);
         if (rt && rt->scenes().loadOptions.resourceKnown &&
             !rt->scenes().loadOptions.resourceKnown("sprite", clean))
-            out.push_back("no sprite '" + clean + "' (a washed cloth)");
+            out.push_back(std::string("no sprite '").append(clean).append("' (a washed cloth)"));
     }
     for (const char* hint : {"Arrow", "Arrow4", "Arrow5", "Arrow6"}) need(hint, "a hint");
     return out;

@@ -234,7 +234,7 @@ void suitcol::OnContactBegin(cc::Object& other) {
     }
     if (!basket) return;
     cc::Handle<CloseWashing> owner(c);
-    Rt().motion().Move(*basket, {1540, -223, 0}, 1.0f).Ease(cc::Easing::Linear).OnComplete(c, [owner] {
+    Rt().motion().Move(*basket, kBasketGone, 1.0f).Ease(cc::Easing::Linear).OnComplete(c, [owner] {
         if (CloseWashing* w = owner.get()) w->DryingOn();
     });
 }

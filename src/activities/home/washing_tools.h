@@ -86,6 +86,8 @@ class suitcol : public cc::Component {
     static constexpr cc::Vec3 kDropTo{-0.02f, 0.07f, 1};
     static constexpr cc::Vec3 kInBasket{0.73f, 0.63f, 0.73f};
     static constexpr int kOrderInBasket = 8;
+    /// Where the full basket goes before the yard opens.
+    static constexpr cc::Vec3 kBasketGone{1540, -223, 0};
     void OnContactBegin(cc::Object& other) override;
 };
 
