@@ -82,6 +82,9 @@ void AchievementUpdater::Add(const std::string& name, float progress) {
                        "', which is no achievement of the list; stored only");
         return;
     }
+    // A panel on screen shows the new progress at once.
+    if (AchievementManager* panel = AchievementManager::instance.get(); panel && panel->IsActiveAndEnabled())
+        panel->InitaiteAchivement();
     const float v = RGF_GameData::GetAchievementProgressData(name);
     cc::Log("3");
     if (v >= a->TargetProgress) {

@@ -2,10 +2,10 @@
 // order, the reward screens' reports, and progress that outlives the run.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <filesystem>
 #include <limits>
-#include <unistd.h>
 
 #include "achievements/achievement_list.h"
 #include "achievements/achievement_manager.h"
@@ -34,7 +34,8 @@ cc::Value Parse(const std::string& json) {
     return v;
 }
 
-std::string Entry(const std::string& extra, const std::string& key = "bath", const std::string& name = "Bath Time") {
+std::string Entry(const std::string& extra, const std::string& key = "bath",
+                  const std::string& name = "Bath Time") {
     return R"({"Key": ")" + key + R"(", "Name": ")" + name +
            R"(", "IconIncomplete": "a", "IconComplete": "b", "TargetProgress": 5)" + extra + "}";
 }
@@ -43,8 +44,9 @@ TEST(AchievementList, AGoodEntryReadsWithItsReportsAndDefaults) {
     std::vector<game::Achievement> list;
     std::vector<std::string> errors;
     ASSERT_TRUE(game::ReadAchievementList(
-        Parse(R"({"achievements": [)" + Entry(R"(, "reportedBy": {"rewardScreens": ["BathScene"], "progress": 2.5})") +
-              "," + Entry("", "dress", "Stylist") + "]}"),
+        Parse(R"({"achievements": [)" +
+              Entry(R"(, "reportedBy": {"rewardScreens": ["BathScene"], "progress": 2.5})") + "," +
+              Entry("", "dress", "Stylist") + "]}"),
         "list", list, errors))
         << errors.front();
     ASSERT_EQ(list.size(), 2u);
@@ -62,14 +64,16 @@ TEST(AchievementList, MistakesRefuseTheWholeListWithTheEntryNamed) {
         const char* says;
     };
     const Case cases[] = {
-        {"a target of 0", R"({"Key": "k", "Name": "N", "IconIncomplete": "a", "IconComplete": "b", "TargetProgress": 0})",
+        {"a target of 0",
+         R"({"Key": "k", "Name": "N", "IconIncomplete": "a", "IconComplete": "b", "TargetProgress": 0})",
          "'TargetProgress' must be a number above 0"},
         {"a negative target", Entry("").replace(Entry("").find("5"), 1, "-3"), "'TargetProgress' must be"},
         {"no target", R"({"Key": "k", "Name": "N", "IconIncomplete": "a", "IconComplete": "b"})",
          "'TargetProgress' is missing"},
         {"no key", R"({"Name": "N", "IconIncomplete": "a", "IconComplete": "b", "TargetProgress": 1})",
          "'Key' is missing"},
-        {"two achievements on one key", Entry("") + "," + Entry("", "bath", "Other"), "store key 'bath' is already used"},
+        {"two achievements on one key", Entry("") + "," + Entry("", "bath", "Other"),
+         "store key 'bath' is already used"},
         {"a claim key shared", Entry("") + "," + Entry("", "other", "Bath Time"), "store key 'isBath Time'"},
         {"a progress key that is another's unlock key", Entry("") + "," + Entry("", "bathunlock", "X"),
          "store key 'bathunlock'"},
@@ -87,8 +91,8 @@ TEST(AchievementList, MistakesRefuseTheWholeListWithTheEntryNamed) {
     for (const Case& c : cases) {
         std::vector<game::Achievement> list = {game::Achievement{}};
         std::vector<std::string> errors;
-        EXPECT_FALSE(game::ReadAchievementList(Parse(R"({"achievements": [)" + c.entries + "]}"), "list", list,
-                                               errors, checks))
+        EXPECT_FALSE(game::ReadAchievementList(Parse(R"({"achievements": [)" + c.entries + "]}"), "list",
+                                               list, errors, checks))
             << c.what;
         ASSERT_FALSE(errors.empty()) << c.what;
         EXPECT_NE(errors.front().find(c.says), std::string::npos) << c.what << ": " << errors.front();
@@ -157,7 +161,8 @@ TEST_F(Achievements, ReportsThatNameNoAchievementOrNothingAreKeptOrRefused) {
     EXPECT_FALSE(Active(kUpdate));
     EXPECT_FALSE(Active(kUnlock));
 
-    for (float bad : {0.0f, -5.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+    for (float bad :
+         {0.0f, -5.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
         AchievementUpdater::Add("dress", bad);
         EXPECT_FALSE(rt.services().keys->Has("dress")) << bad;
     }
@@ -194,17 +199,19 @@ TEST_F(Achievements, TwoReportsShowTwoNoticesInOrderTwoSecondsApart) {
 
 TEST_F(Achievements, AnUnlockClosingDoesNotCutAShowingUpdateShort) {
     rt.services().keys->SetFloat("dress", 2);
-    AchievementUpdater::Add("bath", 10);  // an update notice, 0.1 s from now
+    AchievementUpdater::Add("bath", 10);  // shows from 0.1 s to 2.1 s
     Seconds(1.0f);
-    AchievementUpdater::Add("dress", 1);  // an unlock, closing 2 s later
-    AchievementUpdater::Add("chef", 1);   // waits for the bath notice
-    Seconds(1.2f);                        // the bath notice has closed; the chef one is up
+    AchievementUpdater::Add("dress", 1);  // an unlock: 1.0 s to 3.0 s
+    AchievementUpdater::Add("chef", 1);   // next: 2.2 s to 4.2 s
+    AchievementUpdater::Add("feed", 1);   // then this one
+    Seconds(1.4f);
     ASSERT_TRUE(Active(kUpdate));
     EXPECT_EQ(Text(kUpdate + "/Title"), "chef");
-    Seconds(1.0f);  // the unlock closes here: the chef notice must stay its full 2 s
+    Seconds(0.9f);  // the unlock has closed; the chef notice keeps its full 2 s
     EXPECT_FALSE(Active(kUnlock));
-    EXPECT_TRUE(Active(kUpdate));
     EXPECT_EQ(Text(kUpdate + "/Title"), "chef");
+    Seconds(1.2f);
+    EXPECT_EQ(Text(kUpdate + "/Title"), "feed");
 }
 
 TEST_F(Achievements, UnlocksInARowEachGetTheirNotice) {
@@ -234,7 +241,8 @@ TEST_F(Achievements, LevelUpReportsTenToTheBath) {
     EXPECT_FLOAT_EQ(Progress("bath"), 10);
 }
 
-// The panel ---------------------------------------------------------------------------------------------------
+// The panel
+// ---------------------------------------------------------------------------------------------------
 
 TEST_F(Achievements, ThePanelShowsEachAchievementAndItsState) {
     rt.services().keys->SetFloat("bath", 20);
@@ -301,12 +309,14 @@ TEST_F(Achievements, FewerRowsThanAchievementsAreMadeUpFromTheLast) {
     ASSERT_EQ(panel->AchivementObjGenrated.size(), AchievementManager::Registered().size());
     cc::Object* last = panel->AchivementObjGenrated.back().get();
     ASSERT_NE(last, nullptr);
-    EXPECT_EQ(last->FindChild("Name"), last->Get<game::AchievementItem>()->name.id) << "a copy has its own parts";
+    EXPECT_EQ(last->FindChild("Name"), last->Get<game::AchievementItem>()->name.id)
+        << "a copy has its own parts";
     EXPECT_EQ(cc::ObjectRef(last->FindChild("Name"))->text->text, "Super Helper");
     EXPECT_FLOAT_EQ(last->localPosition().y, Obj(Row(2)).localPosition().y - 4 * 140);
 }
 
-// Across scene changes and runs -------------------------------------------------------------------------------
+// Across scene changes and runs
+// -------------------------------------------------------------------------------
 
 TEST_F(Achievements, TheReporterOutlivesTheSceneAndStaysTheOnlyOne) {
     AchievementUpdater* first = Updater();
@@ -340,18 +350,24 @@ TEST(AchievementsAcrossRuns, ProgressUnlocksAndClaimsOutliveARestart) {
         AchievementUpdater::Add("bath", 10);
     });
     run([](cc::Runtime& rt) {
-        EXPECT_EQ(RGF_GlobalConstant::notificationCount, 1) << "the badge counts the waiting reward of the last run";
+        EXPECT_EQ(RGF_GlobalConstant::notificationCount, 1)
+            << "the badge counts the waiting reward of the last run";
         EXPECT_FLOAT_EQ(RGF_GameData::GetAchievementProgressData("bath"), 10);
         rt.world().FindPath("Canvas/Achievements Button")->Get<game::AchivementButton>()->OpenPanel();
         rt.Step();
-        rt.world().FindPath("Canvas/AchievementsPanel/Drop/Board/Rows/Row2")->Get<game::AchievementItem>()->ClaimBtn();
+        rt.world()
+            .FindPath("Canvas/AchievementsPanel/Drop/Board/Rows/Row2")
+            ->Get<game::AchievementItem>()
+            ->ClaimBtn();
     });
     run([](cc::Runtime& rt) {
         EXPECT_EQ(RGF_GlobalConstant::notificationCount, 0);
         EXPECT_EQ(game::kit::Coins(), 20);
         rt.world().FindPath("Canvas/Achievements Button")->Get<game::AchivementButton>()->OpenPanel();
         rt.Step();
-        EXPECT_TRUE(rt.world().FindPath("Canvas/AchievementsPanel/Drop/Board/Rows/Row2/Claimed")->activeInHierarchy());
+        EXPECT_TRUE(rt.world()
+                        .FindPath("Canvas/AchievementsPanel/Drop/Board/Rows/Row2/Claimed")
+                        ->activeInHierarchy());
     });
     fs::remove_all(dir);
 }
