@@ -179,4 +179,8 @@ std::string NumberText(float v) {
     return buf;
 }
 
+void ShowText(const cc::ObjectRef& label, const std::string& text) {
+    if (cc::Object* o = label.get(); o && o->text) o->text->text = text;
+}
+
 }  // namespace game

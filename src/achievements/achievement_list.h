@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/scene/value.h"
+#include "platform/scene/world.h"
 
 namespace game {
 
@@ -58,5 +59,8 @@ AchievementChecks RunningGameChecks();
 /// A number as the panel and the notices show it: whole values without a point ("10"), others with their
 /// decimal digits ("2.5").
 std::string NumberText(float v);
+
+/// Writes `text` on the label a field refers to; nothing when it is gone or has no text.
+void ShowText(const cc::ObjectRef& label, const std::string& text);
 
 }  // namespace game

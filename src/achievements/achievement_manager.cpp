@@ -59,10 +59,6 @@ RegistryCache& Cache() {
     return cache;
 }
 
-void SetText(const cc::ObjectRef& ref, const std::string& text) {
-    if (cc::Object* o = ref.get(); o && o->text) o->text->text = text;
-}
-
 void SetIcon(const cc::ObjectRef& ref, const std::string& sprite) {
     cc::Object* o = ref.get();
     if (!o) return;
@@ -247,8 +243,8 @@ void AchievementItem::Show(const Achievement& a) {
     achievementName_ = a.Name;
     key = a.Key;
     targetP = a.TargetProgress;
-    SetText(name, a.Name);
-    SetText(Description, a.Description);
+    ShowText(name, a.Name);
+    ShowText(Description, a.Description);
     SetProgressBar();
     const float p = RGF_GameData::GetAchievementProgressData(a.Key);
     bool claimed = false;
@@ -258,16 +254,16 @@ void AchievementItem::Show(const Achievement& a) {
         kit::SetActive(claimedImage, claimed);
         kit::SetActive(claimBtn, !claimed);
         kit::SetActive(rewardImage, false);
-        SetText(curentProgress, NumberText(a.TargetProgress));
+        ShowText(curentProgress, NumberText(a.TargetProgress));
     } else {
         kit::SetActive(rewardImage, true);
         kit::SetActive(claimBtn, false);
         kit::SetActive(claimedImage, false);
         SetIcon(image, a.IconIncomplete);
-        SetText(curentProgress, NumberText(p));
+        ShowText(curentProgress, NumberText(p));
     }
-    SetText(target, NumberText(a.TargetProgress));
-    SetText(rewardText, std::to_string(a.RewardPoints));
+    ShowText(target, NumberText(a.TargetProgress));
+    ShowText(rewardText, std::to_string(a.RewardPoints));
     currentp = p;
     PlaceIcon(claimed);
 }
@@ -306,6 +302,9 @@ void AchievementItem::ClaimBtn() {
     if (rt && icon) rt->motion().Move(*icon, kClaimedIconPosition, 0.2f).Ease(cc::Easing::Linear);
     kit::PlaySoundOf("celebration");
     kit::AddCoins(kClaimCoins);
+    // The coins burst from the row that pays them.
+    if (cc::Object* burst = world().Find("CoinsParticle"); burst && claimBtn.get())
+        burst->SetWorldPosition(claimBtn->worldPosition());
     kit::PlayParticlesOf("CoinsParticle");
     // z stays 1: a flat scale would leave the icon's transform without an inverse for hit tests.
     if (rt && icon) rt->motion().Scale(*icon, cc::Vec3{kClaimedIconScale, kClaimedIconScale, 1}, 0.4f);

@@ -40,10 +40,6 @@ cc::Handle<AchievementUpdater> AchievementUpdater::Instance;
 
 namespace {
 
-void SetText(const cc::ObjectRef& ref, const std::string& text) {
-    if (cc::Object* o = ref.get(); o && o->text) o->text->text = text;
-}
-
 // Every activity's reward screen reports for the achievements that name its scene.
 void CountRewardScreen(std::string_view scene) {
     std::vector<std::pair<std::string, float>> reports;
@@ -138,9 +134,9 @@ cc::Sequence AchievementUpdater::PlayNext() {
     auto first = dictionaryToQue.begin();
     auto [key, added, before] = first->second;
     dictionaryToQue.erase(first);
-    SetText(notice->descriptionText, key);
-    SetText(notice->alreadyPoints, NumberText(before));
-    SetText(notice->addingPoints, "+" + NumberText(added));
+    ShowText(notice->descriptionText, key);
+    ShowText(notice->alreadyPoints, NumberText(before));
+    ShowText(notice->addingPoints, "+" + NumberText(added));
     cc::Object& o = notice->object();
     if (o.activeSelf()) o.SetActive(false);  // a fresh 2 s for the new entry
     o.SetActive(true);
@@ -153,7 +149,7 @@ void AchievementUpdater::ShowUnlock() {
         return;
     }
     if (notice->object().activeSelf() || unlocks_.empty()) return;  // a showing notice shows the next itself
-    SetText(notice->descriptionText, unlocks_.front());
+    ShowText(notice->descriptionText, unlocks_.front());
     notice->object().SetActive(true);
 }
 
@@ -221,7 +217,7 @@ void AchivementButton::ShowBadge() {
     const int n = RGF_GlobalConstant::notificationCount;
     if (n != shown_) {
         shown_ = n;
-        SetText(notificationCircleText, std::to_string(n));
+        ShowText(notificationCircleText, std::to_string(n));
     }
     if (cc::Object* badge = notificationCircle.get(); badge && badge->activeSelf() != (n != 0))
         badge->SetActive(n != 0);
