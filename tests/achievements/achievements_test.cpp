@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 
 #include "achievements/achievement_list.h"
@@ -106,6 +107,28 @@ TEST(AchievementList, NumbersShowAsThePanelWritesThem) {
     EXPECT_EQ(game::NumberText(2.5f), "2.5");
     EXPECT_EQ(game::NumberText(0.1f), "0.1");
     EXPECT_EQ(game::NumberText(0), "0");
+}
+
+TEST(AchievementList, ABrokenListLeavesNoAchievementsAndReportsOnlyStore) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("achievement_list_" + std::to_string(::getpid()));
+    fs::create_directories(root / "assets");
+    for (const char* text :
+         {R"({"achievements": [{"Key": "bath", "TargetProgress": 0}]})", "{not json", ""}) {
+        if (*text)
+            std::ofstream(root / "assets" / "achievements.json") << text;
+        else
+            fs::remove(root / "assets" / "achievements.json");
+        AchievementManager::ForgetRegistry();
+        cc::Runtime rt(cc::RuntimeConfig{.root = root.string()});
+        EXPECT_TRUE(AchievementManager::Registered().empty()) << text;
+        AchievementUpdater::Add("bath", 10);
+        EXPECT_FLOAT_EQ(RGF_GameData::GetAchievementProgressData("bath"), 10) << text;
+        EXPECT_FALSE(rt.services().keys->Has("bathunlock")) << text;
+        EXPECT_EQ(AchievementManager::CountWaitingRewards(), 0) << text;
+    }
+    AchievementManager::ForgetRegistry();
+    fs::remove_all(root);
 }
 
 // Reporting, in the hub of the real game --------------------------------------------------------------------
