@@ -184,7 +184,9 @@ void ScrollBackground::SpawnOne(int a, int b) {
 void ScrollBackground::BirdOut() {
     cc::Object* bird = Bird.get();
     if (!bird) return;
-    Rt().motion().Move(*bird, kBirdFar, 9.0f).Ease(cc::Easing::Linear).OnComplete(this, [this] { BirdBack(); });
+    Rt().motion().Move(*bird, kBirdFar, 9.0f).Ease(cc::Easing::Linear).OnComplete(this, [this] {
+        BirdBack();
+    });
 }
 
 void ScrollBackground::BirdBack() {
@@ -264,7 +266,8 @@ void ScrollBackground::AppreciationPlay() {
 
 std::vector<std::string> ScrollBackground::Problems() const {
     std::vector<std::string> out;
-    if (BG.size() != 4) out.push_back("ScrollBackground: 'BG' needs four tiles, found " + std::to_string(BG.size()));
+    if (BG.size() != 4)
+        out.push_back("ScrollBackground: 'BG' needs four tiles, found " + std::to_string(BG.size()));
     for (std::size_t i = 0; i < BG.size(); ++i)
         if (cc::Object* t = BG[i].get(); !t || !t->sprite)
             out.push_back("ScrollBackground: tile " + std::to_string(i) + " has no sprite");
@@ -287,8 +290,10 @@ std::vector<std::string> ScrollBackground::Problems() const {
             out.push_back("ScrollBackground: spawn template " + std::to_string(i) +
                           " is neither a hurdle (tag 'Hurdles' with a shape) nor carries one gift");
     }
-    if (cc::Object* b = Baby.get(); !b || !b->body) out.push_back("ScrollBackground: 'Baby' has no rigid body");
-    if (cc::Object* c = canvas.get(); !c || !c->canvas) out.push_back("ScrollBackground: 'canvas' is no UI layer");
+    if (cc::Object* b = Baby.get(); !b || !b->body)
+        out.push_back("ScrollBackground: 'Baby' has no rigid body");
+    if (cc::Object* c = canvas.get(); !c || !c->canvas)
+        out.push_back("ScrollBackground: 'canvas' is no UI layer");
     return out;
 }
 
@@ -338,7 +343,8 @@ void CarCollision::Hurdle(cc::Object& hurdle) {
     GameManager& gm = GameManager::Instance();
     ++gm.HurdlesNo;
     if (run) kit::PlaySound(run->Wrong);
-    if (cc::Runtime* rt = cc::Runtime::Current(); rt && rt->services().vibration) rt->services().vibration->Vibrate();
+    if (cc::Runtime* rt = cc::Runtime::Current(); rt && rt->services().vibration)
+        rt->services().vibration->Vibrate();
     if (cc::Object* s = shake.get())
         if (auto* sh = s->Get<Shake>()) sh->ShakeCam();
     if (hurdle.name == kStaysName)

@@ -44,9 +44,9 @@ class ScrollBackground : public cc::Component {
     cc::ObjectRef Star1, Star2, Star3;
     cc::ObjectRef Heart1, Heart2, Heart3;
     cc::ObjectRef LevelPass, FailedPanel, GiftText, starstext;
-    cc::ObjectRef canvas;  ///< the end-panel layer
-    cc::ObjectRef stars;   ///< particles for each gift
-    cc::ObjectRef Wrong;   ///< sound for each hurdle hit
+    cc::ObjectRef canvas;     ///< the end-panel layer
+    cc::ObjectRef stars;      ///< particles for each gift
+    cc::ObjectRef Wrong;      ///< sound for each hurdle hit
     cc::ObjectRef PauseIcon;  ///< image of the pause button: shows "play" while paused
     std::vector<cc::ObjectRef> SoundsArray, TaskArray, Appreciation, TaskParticles;
 

@@ -215,12 +215,15 @@ void PlayingScene::SoundsPlay() {
 std::vector<std::string> PlayingScene::Problems() const {
     std::vector<std::string> out;
     for (std::size_t i = 0; i < Toys.size(); ++i)
-        if (!PlayerOf(Toys[i])) out.push_back("PlayingScene: toy " + std::to_string(i + 1) + " has no animation player");
+        if (!PlayerOf(Toys[i]))
+            out.push_back("PlayingScene: toy " + std::to_string(i + 1) + " has no animation player");
     if (cc::Animator* a = PlayerOf(Unicornbaby)) {
         for (const char* s : {kHappy, kDrum}) {
             bool found = false;
             for (const cc::AnimState& st : a->states) found = found || st.name == s;
-            if (!found) out.push_back(std::string("PlayingScene: the baby's animation player has no state '") + s + "'");
+            if (!found)
+                out.push_back(std::string("PlayingScene: the baby's animation player has no state '") + s +
+                              "'");
         }
     } else {
         out.push_back("PlayingScene: 'Unicornbaby' has no animation player");
@@ -230,7 +233,8 @@ std::vector<std::string> PlayingScene::Problems() const {
     if (!owl || !owl->image || !lid || !lid->image)
         out.push_back("PlayingScene: 'Owl' needs an image and a child 0 image (its closed eyes)");
     for (const cc::ObjectRef* f : {&Frame1, &Frame2})
-        if (cc::Object* x = f->get(); !x || !x->image) out.push_back("PlayingScene: a picture frame has no image");
+        if (cc::Object* x = f->get(); !x || !x->image)
+            out.push_back("PlayingScene: a picture frame has no image");
     if (cc::Object* d = Drum.get(); !d || !d->button) out.push_back("PlayingScene: 'Drum' has no button");
     return out;
 }

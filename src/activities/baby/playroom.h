@@ -21,7 +21,7 @@ class PlayingScene : public cc::Component {
     static cc::Handle<PlayingScene> instance;
 
     /// Where the hint arrow stops, in its parent's units, and how many pictures each wall piece has.
-    static constexpr cc::Vec3 kTourSpots[] = {{292, 11, 0},  {37, -42, 0},  {-293, -51, 0},
+    static constexpr cc::Vec3 kTourSpots[] = {{292, 11, 0},   {37, -42, 0},  {-293, -51, 0},
                                               {-182, 181, 0}, {355, 143, 0}, {419, -59, 0}};
     static constexpr int kOwlPictures = 3;
     static constexpr int kFrame1Pictures = 7;
