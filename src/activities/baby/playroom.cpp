@@ -1,5 +1,6 @@
 #include "activities/baby/playroom.h"
 
+#include <iterator>
 #include <string>
 
 #include "ads/adverts.h"
