@@ -2,6 +2,7 @@
 // the run's outcome by hurdle hits and gifts, the pause toggle and the jump.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "activities/baby/crawling.h"
@@ -83,6 +84,20 @@ TEST_F(Runner, CrossingTimeIsClampedAndCrossedCopiesGo) {
         Frames(2);
         EXPECT_EQ(rt.world().Get(id), nullptr) << "off the screen for good, so it is removed";
     }
+}
+
+TEST_F(Runner, ALongRunKeepsOnlyTheCopiesOnTheirWay) {
+    Obj("Stage/Track/Car/Baby/BabyCollider").SetActive(false);  // nothing is collected or hit
+    const std::size_t atStart = rt.world().ObjectCount();
+    std::size_t most = 0;
+    for (int s = 0; s < 120; ++s) {
+        Frames(60);
+        most = std::max(most, rt.world().ObjectCount());
+    }
+    EXPECT_EQ(run->spawned, 60);
+    // A copy slides for at most 4 s and one comes every 2 s: never more than three are alive, two objects
+    // each.
+    EXPECT_LE(most, atStart + 6);
 }
 
 TEST_F(Runner, TheSpawnerMakesOneEveryTwoSecondsUntilTheEnd) {
