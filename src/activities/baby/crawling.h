@@ -30,7 +30,7 @@ class ScrollBackground : public cc::Component {
     static constexpr cc::Vec3 kHigh{12, 2, 0};
     static constexpr cc::Vec3 kMiddle{12, 1, 0};
     static constexpr cc::Vec3 kGiftOnTemplate{0, 0.38f, 0};
-    /// Heights the baby's side buttons move it to (local x of `Car`), and how fast.
+    /// Where the side buttons move the baby (local x of `Car`, either way), and in how long.
     static constexpr float kSideStep = 0.7f;
     static constexpr float kSideTime = 0.2f;
 
