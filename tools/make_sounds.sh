@@ -105,6 +105,17 @@ say praise_wow "Wow!"
 say praise_yay "Yay!"
 say praise_excellent "Excellent!"
 say voice_title "Cradle Care!"
+# The mother's remarks in the makeover: a warmer, lower voice than the praise.
+mom() {
+    name=$1; text=$2
+    espeak-ng -v en-us+f4 -s 140 -p 60 -a 180 -w "$TMP/$name.wav" "$text"
+    sox "$TMP/$name.wav" "$TMP/$name-trim.wav" silence 1 0.01 0.5% reverse silence 1 0.01 0.5% reverse
+    mv "$TMP/$name-trim.wav" "$TMP/$name.wav"
+    finish "$name"
+}
+mom mom_pretty "I feel so pretty!"
+mom mom_love "I love it!"
+mom mom_thanks "Thank you, sweetie!"
 # A lullaby for the rest screen and the grown-ups' corner: a slow, soft tune in 3/4 that loops.
 lullaby() {
     i=0; parts=""
