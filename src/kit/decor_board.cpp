@@ -102,13 +102,19 @@ void DecorBoard::DelayAdLoad() {
 // The shop ---------------------------------------------------------------------------------------------
 
 void DecorBoard::LockedItems(int price) {
+    const int before = Coins();
     kit::LockedItems(LockFieldsOf(*this), kShop, price);
+    ReportPurchase(before);
 }
 
 void DecorBoard::BuyItems() {
     const int before = Coins();
     kit::BuyItems(LockFieldsOf(*this), kShop);
-    if (Coins() < before)
+    ReportPurchase(before);
+}
+
+void DecorBoard::ReportPurchase(int coinsBefore) const {
+    if (Coins() < coinsBefore)
         cc::Log("Item Purchased by Coin");
     else if (cc::Object* panel = NotEnoughPanel.get(); panel && panel->activeSelf())
         cc::Log("Not enough coins");

@@ -97,6 +97,8 @@ class DecorBoard : public cc::Component {
     static const std::string& ItemSprite(const std::vector<std::string>& list, int num);
 
   private:
+    /// The shop's log line: what the last tap on a lock did.
+    void ReportPurchase(int coinsBefore) const;
     std::string activity_;
 };
 
