@@ -103,7 +103,7 @@ TEST_F(MomRoom, NumbersOutsideTheListsChangeNothing) {
     Seconds(0.7f);
     EXPECT_FALSE(Obj("RewardCanvas/Nextbtn").activeSelf());
     EXPECT_TRUE(Obj("Canvas/Arrow2").activeSelf());
-    EXPECT_FALSE(Obj("RoomCanvas/Lamp").activeSelf());
+    EXPECT_EQ(Obj("RoomCanvas/Lamp").image->resource, "momroom/lamp1");
     EXPECT_TRUE(Obj("RoomCanvas/OldPillow").activeSelf());
     EXPECT_EQ(Obj("RoomCanvas/Floor").image->resource, "momroom/floor1");
     EXPECT_FALSE(Obj("Canvas/GridSelection").activeSelf());
