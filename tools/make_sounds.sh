@@ -89,14 +89,16 @@ sox -n -r 22050 -c 1 "$TMP/ggap.wav" trim 0 0.045
 sox "$TMP/g1.wav" "$TMP/ggap.wav" "$TMP/g2.wav" "$TMP/ggap.wav" "$TMP/g3.wav" "$TMP/ggap.wav" "$TMP/g4.wav" "$TMP/giggle.wav"
 finish giggle
 
-# Spoken praise: a bright, slow, high voice a young child can follow.
-say() {
-    name=$1; text=$2
-    espeak-ng -v en-us+f3 -s 135 -p 75 -a 180 -w "$TMP/$name.wav" "$text"
+# Spoken words: espeak-ng with the voice options given, trimmed of silence at both ends.
+speak() {
+    name=$1; text=$2; shift 2
+    espeak-ng "$@" -a 180 -w "$TMP/$name.wav" "$text"
     sox "$TMP/$name.wav" "$TMP/$name-trim.wav" silence 1 0.01 0.5% reverse silence 1 0.01 0.5% reverse
     mv "$TMP/$name-trim.wav" "$TMP/$name.wav"
     finish "$name"
 }
+# Spoken praise: a bright, slow, high voice a young child can follow.
+say() { speak "$1" "$2" -v en-us+f3 -s 135 -p 75; }
 say praise_well_done "Well done!"
 say praise_great_job "Great job!"
 say praise_amazing "Amazing!"
@@ -106,13 +108,7 @@ say praise_yay "Yay!"
 say praise_excellent "Excellent!"
 say voice_title "Cradle Care!"
 # The mother's remarks in the makeover: a warmer, lower voice than the praise.
-mom() {
-    name=$1; text=$2
-    espeak-ng -v en-us+f4 -s 140 -p 60 -a 180 -w "$TMP/$name.wav" "$text"
-    sox "$TMP/$name.wav" "$TMP/$name-trim.wav" silence 1 0.01 0.5% reverse silence 1 0.01 0.5% reverse
-    mv "$TMP/$name-trim.wav" "$TMP/$name.wav"
-    finish "$name"
-}
+mom() { speak "$1" "$2" -v en-us+f4 -s 140 -p 60; }
 mom mom_pretty "I feel so pretty!"
 mom mom_love "I love it!"
 mom mom_thanks "Thank you, sweetie!"

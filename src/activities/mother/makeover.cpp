@@ -115,10 +115,15 @@ void MomMakeOver::GridSelectionMakeUp(int num) {
 
 // The item handlers, each in the order the design gives -----------------------------------------------
 
-void MomMakeOver::ChangesBlueshes(int num) {
-    if (!Item(kBlush, num)) return;
-    Highlight(BlushShine, num);
+bool MomMakeOver::Begin(int category, int num) {
+    if (!Item(category, num)) return false;
+    Highlight(*Categories()[static_cast<std::size_t>(category)].shine, num);
     TaskPlay();
+    return true;
+}
+
+void MomMakeOver::ChangesBlueshes(int num) {
+    if (!Begin(kBlush, num)) return;
     MomSays();
     kit::Wear(Blush.get(), ItemSprite(Blushes, num));
     kit::SetActive(Nextbtn, true);
@@ -127,9 +132,7 @@ void MomMakeOver::ChangesBlueshes(int num) {
 }
 
 void MomMakeOver::ChangesEyeShades(int num) {
-    if (!Item(kEyeShade, num)) return;
-    Highlight(EyeshadeShine, num);
-    TaskPlay();
+    if (!Begin(kEyeShade, num)) return;
     AppreciationPlay();
     kit::SetActive(Eyeshade, true);
     if (cc::Object* lids = OldCloseEye.get()) {
@@ -143,9 +146,7 @@ void MomMakeOver::ChangesEyeShades(int num) {
 }
 
 void MomMakeOver::ChangesEyeBrows(int num) {
-    if (!Item(kBrows, num)) return;
-    Highlight(BrowsShine, num);
-    TaskPlay();
+    if (!Begin(kBrows, num)) return;
     AppreciationPlay();
     kit::Wear(EyeBrow.get(), ItemSprite(EyeBrows, num));
     ParticlesPlay();
@@ -153,9 +154,7 @@ void MomMakeOver::ChangesEyeBrows(int num) {
 }
 
 void MomMakeOver::ChangesLipStick(int num) {
-    if (!Item(kLips, num)) return;
-    Highlight(LipsShine, num);
-    TaskPlay();
+    if (!Begin(kLips, num)) return;
     kit::SetActive(LipSticks, true);
     Transparent(OldLipstick);
     kit::Wear(LipSticks.get(), ItemSprite(Lipsstick, num));
@@ -164,9 +163,7 @@ void MomMakeOver::ChangesLipStick(int num) {
 }
 
 void MomMakeOver::ChangesEarings(int num) {
-    if (!Item(kEarrings, num)) return;
-    Highlight(EaringShine, num);
-    TaskPlay();
+    if (!Begin(kEarrings, num)) return;
     AppreciationPlay();
     kit::Wear(Earings.get(), ItemSprite(Earing, num));
     ParticlesPlay();
@@ -174,9 +171,7 @@ void MomMakeOver::ChangesEarings(int num) {
 }
 
 void MomMakeOver::ChangesLenses(int num) {
-    if (!Item(kLenses, num)) return;
-    Highlight(LenseShine, num);
-    TaskPlay();
+    if (!Begin(kLenses, num)) return;
     AppreciationPlay();
     kit::SetActive(Lense1, true);
     kit::SetActive(Lense2, true);
@@ -188,9 +183,7 @@ void MomMakeOver::ChangesLenses(int num) {
 }
 
 void MomMakeOver::Neclacechange(int num) {
-    if (!Item(kNecklace, num)) return;
-    Highlight(NeclaceShine, num);
-    TaskPlay();
+    if (!Begin(kNecklace, num)) return;
     kit::Wear(Neclace.get(), ItemSprite(Neclaces, num));
     ParticlesPlay();
     MomSays();

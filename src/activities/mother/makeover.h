@@ -51,6 +51,11 @@ class MomMakeOver : public kit::DecorBoard {
 
   protected:
     std::vector<Category> Categories() const override;
+
+  private:
+    /// What every item handler does first: the item checked, its highlight lit, the task sound. Every
+    /// handler ends by hiding the items' hand.
+    bool Begin(int category, int num);
 };
 
 }  // namespace game
