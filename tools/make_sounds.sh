@@ -105,3 +105,26 @@ say praise_wow "Wow!"
 say praise_yay "Yay!"
 say praise_excellent "Excellent!"
 say voice_title "Cradle Care!"
+
+# The kitchen: the mother's lines in a warmer, lower voice, the knife's call, a chop and a munch.
+mom() {
+    name=$1; text=$2
+    espeak-ng -v en-us+f3 -s 145 -p 55 -a 180 -w "$TMP/$name.wav" "$text"
+    sox "$TMP/$name.wav" "$TMP/$name-trim.wav" silence 1 0.01 0.5% reverse silence 1 0.01 0.5% reverse
+    mv "$TMP/$name-trim.wav" "$TMP/$name.wav"
+    finish "$name"
+}
+mom kitchen_mom_hungry "Mmm, I am hungry!"
+mom kitchen_mom_yummy "Yummy, yummy!"
+mom kitchen_mom_cook "Let's cook something!"
+say kitchen_lets_cut "Let's cut the fruit!"
+sox -n -r 22050 -c 1 "$TMP/chop1.wav" synth 0.05 whitenoise lowpass 5000 fade q 0.001 0.05 0.04
+sox -n -r 22050 -c 1 "$TMP/chop2.wav" synth 0.12 sine 220:90 fade q 0.001 0.12 0.1
+sox -m "$TMP/chop1.wav" "$TMP/chop2.wav" "$TMP/kitchen_chop.wav"
+finish kitchen_chop
+for i in 1 2 3; do
+    sox -n -r 22050 -c 1 "$TMP/munch$i.wav" synth 0.09 brownnoise lowpass 900 tremolo 25 60 fade q 0.01 0.09 0.05
+done
+sox -n -r 22050 -c 1 "$TMP/mgap.wav" trim 0 0.06
+sox "$TMP/munch1.wav" "$TMP/mgap.wav" "$TMP/munch2.wav" "$TMP/mgap.wav" "$TMP/munch3.wav" "$TMP/kitchen_munch.wav"
+finish kitchen_munch
