@@ -356,7 +356,8 @@ void CookingScene::PlateComeToServe() {
             for (int i = 0; i < kSlices; ++i) kit::SetActive(At(*places, i), true);
         // The cut slices of the fruit on the board: the other fruits' slices of these names are inactive.
         for (int n = 1; n <= kSlices; ++n)
-            if (cc::Object* s = world().Find("S" + std::to_string(n))) kit::MakeTool<FruitDrag>(*s, kCutSliceBox);
+            if (cc::Object* s = world().Find("S" + std::to_string(n)))
+                kit::MakeTool<FruitDrag>(*s, kCutSliceBox);
     });
 }
 

@@ -27,7 +27,9 @@ CC_REGISTER_COMPONENT(KnifeDrag) {
     kit::RegisterToolFields(r);
 }
 CC_REGISTER_COMPONENT(KnifeColl2) {
-    r.Field("WhiteLine", &KnifeColl2::WhiteLine).Op("Waiting", &KnifeColl2::Waiting).Op("NextTrue", &KnifeColl2::ShowNextDot);
+    r.Field("WhiteLine", &KnifeColl2::WhiteLine)
+        .Op("Waiting", &KnifeColl2::Waiting)
+        .Op("NextTrue", &KnifeColl2::ShowNextDot);
 }
 CC_REGISTER_COMPONENT(KnifeCollider) {
     r.Field("count", &KnifeCollider::count).Op("KnifeReposition", &KnifeCollider::KnifeReposition);

@@ -88,7 +88,7 @@ class FruitDrag : public kit::DragToolComponent {
 class EatingColl : public cc::Component {
   public:
     static constexpr int kSlices = 4;
-    int count = 0;  ///< slices eaten
+    int count = 0;      ///< slices eaten
     cc::ObjectRef Mom;  ///< the mother; her animation player plays "MomEating" and "MomyMenuIdle"
 
     void Start() override { count = 0; }

@@ -102,7 +102,8 @@ TEST_F(WorldTest, NameLookupsFindTheSlicesOfTheShownFruitOnly) {
     for (int f = 0; f < 3; ++f) {
         fruits[f] = &world.Create("Fruit" + std::to_string(f));
         fruits[f]->SetActive(false);
-        for (int s = 0; s < 2; ++s) slices[f][s] = &world.Create("S" + std::to_string(s + 1), fruits[f]->id());
+        for (int s = 0; s < 2; ++s)
+            slices[f][s] = &world.Create("S" + std::to_string(s + 1), fruits[f]->id());
     }
     EXPECT_EQ(world.Find("S1"), nullptr);
     fruits[1]->SetActive(true);
