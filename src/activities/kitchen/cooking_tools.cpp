@@ -98,14 +98,19 @@ void TintNamed(const std::string& name, cc::Color c) {
     Tint(Named(name), c);
 }
 
+bool TowelHint(const cc::Object& tool, bool held) {
+    if (tool.name != "towel") return false;
+    TintNamed("Arrow", held ? kShown : kHidden);
+    return true;
+}
+
 // CookingDrag -----------------------------------------------------------------------------------------
 
 void CookingDrag::NameRule(bool held) {
     cc::Object& o = object();
+    if (TowelHint(o, held)) return;
     const std::string& n = o.name;
-    if (n == "towel") {
-        TintNamed("Arrow", held ? kShown : kHidden);
-    } else if (n == "glass-front") {
+    if (n == "glass-front") {
         SetChildActive(o, 4, !held);
         SetChildOrder(o, 1, held ? 399 : 17);
         SetChildOrder(o, 3, held ? 300 : 16);
@@ -120,11 +125,11 @@ void CookingDrag::NameRule(bool held) {
 // KnifeDrag -------------------------------------------------------------------------------------------
 
 void KnifeDrag::Pressed(const cc::PointerEvent&) {
-    if (object().name == "towel") TintNamed("Arrow", kShown);
+    TowelHint(object(), true);
 }
 
 void KnifeDrag::Released() {
-    if (object().name == "towel") TintNamed("Arrow", kHidden);
+    TowelHint(object(), false);
 }
 
 // KnifeColl2 ------------------------------------------------------------------------------------------

@@ -101,5 +101,7 @@ class EatingColl : public cc::Component {
 
 /// Tints the sprite (else the image) of the first active object of that name; nothing when absent.
 void TintNamed(const std::string& name, cc::Color c);
+/// The towel's hint: the sprite "Arrow" shows while a tool named "towel" is held. False for other tools.
+bool TowelHint(const cc::Object& tool, bool held);
 
 }  // namespace game
