@@ -141,3 +141,37 @@ TEST_F(Kitchen, TheSceneDataChecksNameWhatIsMissing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Kitchen, ThePieceCuttingKnifeCutsEachPieceOnceAndLeavesAfterTheLast) {
+    struct Case {
+        const char* tag;
+        int pieces;
+    };
+    for (const Case& c : {Case{"berry", 3}, Case{"banana", 4}}) {
+        SCOPED_TRACE(c.tag);
+        Start("CookingScene");
+        kitchen = CookingScene::instance.get();
+        kitchen->check = true;
+        cc::Object& knife = rt.world().Create("knife", Obj("Kitchen/FruitScene").id());
+        auto* cutter = knife.Add<game::KnifeCollider>();
+        Frames(1);
+        for (int n = 1; n <= c.pieces; ++n) {
+            cc::Object& piece = rt.world().Create("P" + std::to_string(n));
+            piece.tag = c.tag;
+            piece.AddShape(cc::Shape{});
+            cutter->OnContactBegin(piece);
+            EXPECT_FALSE(piece.shape->enabled) << "a cut piece meets the knife no more";
+            EXPECT_EQ(GameManager::Instance().Cuttingcounter, n);
+            if (n < c.pieces) {
+                EXPECT_TRUE(kitchen->check) << "the knife comes back for the next piece";
+                Seconds(1.8f);
+                EXPECT_EQ(kitchen->fruitcounter, n + 1);
+            }
+        }
+        EXPECT_FALSE(kitchen->check) << "after the last piece the knife goes";
+    }
+}
+
+}  // namespace

@@ -94,8 +94,6 @@ constexpr cc::Vec3 kMenuRest{4.578257f, -94, 0};
 constexpr cc::Vec3 kBoardIn{0, -129, 0};
 constexpr cc::Vec3 kBoardAway{1473, -129, 0};
 constexpr cc::Vec3 kBoardDone{-1833, -129, 0};
-constexpr cc::Vec3 kKnifeHome{261, -106, 0};
-constexpr cc::Vec3 kKnifeGone{802, -165.6f, 0};
 constexpr cc::Vec3 kPlateServe{333, -131, 0};
 constexpr cc::Vec3 kPlateEat{141, -135, 0};
 constexpr cc::Vec3 kPlateDone{1235, -131, 0};

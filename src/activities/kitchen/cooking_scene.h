@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/math.h"
 #include "platform/scene/component.h"
 #include "platform/scene/world.h"
 #include "platform/time/sequence.h"
@@ -28,6 +29,9 @@ class CookingScene : public cc::Component {
     static constexpr int kApple = 0, kBerry = 1, kBanana = 2;
     static constexpr int kFruits = 3;
     static constexpr int kSlices = 4;
+    /// Where the knife waits over the board, and where it goes when the cutting is done.
+    static constexpr cc::Vec3 kKnifeHome{261, -106, 0};
+    static constexpr cc::Vec3 kKnifeGone{802, -165.6f, 0};
 
     // Scene objects (scene data) ---------------------------------------------------------------------
     cc::ObjectRef Grid, Content, FruitScene, CuttingBoard, Knife, Plate;

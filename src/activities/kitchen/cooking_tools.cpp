@@ -46,8 +46,8 @@ constexpr cc::Color kShown{1, 1, 1, 1};
 constexpr cc::Color kHidden{1, 1, 1, 0};
 constexpr cc::Color kHint{1, 1, 1, 0.5f};
 constexpr int kDotsPerLine = 3;
-constexpr cc::Vec3 kKnifeHome{261, -106, 0};
-constexpr cc::Vec3 kKnifeGone{802, -165.6f, 0};
+constexpr cc::Vec3 kKnifeHome = CookingScene::kKnifeHome;
+constexpr cc::Vec3 kKnifeGone = CookingScene::kKnifeGone;
 
 cc::Runtime& Rt() {
     return *cc::Runtime::Current();
