@@ -158,7 +158,7 @@ TEST_F(Kitchen, ThePieceCuttingKnifeCutsEachPieceOnceAndLeavesAfterTheLast) {
         auto* cutter = knife.Add<game::KnifeCollider>();
         Frames(1);
         for (int n = 1; n <= c.pieces; ++n) {
-            cc::Object& piece = rt.world().Create("P" + std::to_string(n));
+            cc::Object& piece = rt.world().Create(game::Numbered("P", n));
             piece.tag = c.tag;
             piece.AddShape(cc::Shape{});
             cutter->OnContactBegin(piece);

@@ -297,7 +297,7 @@ void CookingScene::FruitCuttingOn() {
         Fruitno = Rt().random().Range(0, kFruits);
         cc::Object* fruit = At(Fruits, Fruitno);
         if (!fruit) {
-            cc::LogWarning("kitchen: there is no fruit " + std::to_string(Fruitno));
+            cc::LogWarning(std::string("kitchen: there is no fruit ").append(std::to_string(Fruitno)));
             return;
         }
         fruit->SetActive(true);
@@ -354,8 +354,7 @@ void CookingScene::PlateComeToServe() {
             for (int i = 0; i < kSlices; ++i) kit::SetActive(At(*places, i), true);
         // The cut slices of the fruit on the board: the other fruits' slices of these names are inactive.
         for (int n = 1; n <= kSlices; ++n)
-            if (cc::Object* s = world().Find("S" + std::to_string(n)))
-                kit::MakeTool<FruitDrag>(*s, kCutSliceBox);
+            if (cc::Object* s = world().Find(Numbered("S", n))) kit::MakeTool<FruitDrag>(*s, kCutSliceBox);
     });
 }
 
@@ -417,7 +416,7 @@ void CookingScene::NextBerryTrue() {
         // Re-armed for every piece: the knife keeps the one CookingDrag, wobble and shape it has.
         kit::MakeTool<CookingDrag>(*k, kKnifeBox);
         kit::AddOnce<ButtonEffect>(*k);
-        if (cc::Object* mask = world().Find("M" + std::to_string(fruitcounter)); mask && mask->shape)
+        if (cc::Object* mask = world().Find(Numbered("M", fruitcounter)); mask && mask->shape)
             mask->shape->enabled = true;
     });
 }
@@ -468,8 +467,11 @@ std::vector<std::string> CookingScene::Problems() const {
         const cc::Object* fruit = Fruits[f].get();
         if (!fruit) continue;
         for (int n = 1; n <= kSlices; ++n)
-            if (!fruit->FindChild("S" + std::to_string(n)))
-                out.push_back("fruit '" + fruit->Path() + "' has no slice \"S" + std::to_string(n) + "\"");
+            if (!fruit->FindChild(Numbered("S", n)))
+                out.push_back(std::string("fruit '")
+                                  .append(fruit->Path())
+                                  .append("' has no slice ")
+                                  .append(Numbered("S", n)));
     }
     return out;
 }

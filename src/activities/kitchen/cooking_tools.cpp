@@ -94,6 +94,12 @@ void DisarmKnife(cc::Object& knife) {
 }
 }  // namespace
 
+std::string Numbered(const char* prefix, int n) {
+    std::string name(prefix);
+    name.append(std::to_string(n));
+    return name;
+}
+
 void TintNamed(const std::string& name, cc::Color c) {
     Tint(Named(name), c);
 }
@@ -170,8 +176,8 @@ void KnifeColl2::OnContactBegin(cc::Object& other) {
 }
 
 void KnifeColl2::MiddleCut(int slice) {
-    MaskOff("M" + std::to_string(slice));
-    TintNamed("S" + std::to_string(slice), kShown);
+    MaskOff(Numbered("M", slice));
+    TintNamed(Numbered("S", slice), kShown);
     kit::SetActive(At(WhiteLine, slice - 1), false);
     kit::SetActive(At(WhiteLine, slice), true);
     GameManager::Instance().Cutting2counter = 0;
@@ -185,8 +191,8 @@ void KnifeColl2::MiddleCut(int slice) {
 void KnifeColl2::LastCut(int fruit, int slice) {
     const bool berry = fruit == CookingScene::kBerry;
     const std::string ma = berry ? "M3" : "M4", sa = berry ? "S3" : "S4";
-    const std::string s = "S" + std::to_string(slice);
-    MaskOff("M" + std::to_string(slice));
+    const std::string s = Numbered("S", slice);
+    MaskOff(Numbered("M", slice));
     MaskOff(ma);
     TintNamed(s, kShown);
     TintNamed(sa, kShown);
@@ -223,14 +229,17 @@ std::vector<std::string> KnifeColl2::Problems() const {
     for (std::size_t i = 0; i < WhiteLine.size(); ++i) {
         const cc::Object* line = WhiteLine[i].get();
         if (!line) {
-            out.push_back("WhiteLine " + std::to_string(i) + " is missing");
+            out.push_back(std::string("WhiteLine ").append(std::to_string(i)).append(" is missing"));
             continue;
         }
         int dots = 0;
         for (cc::ObjectId c : line->children())
             if (const cc::Object* d = line->world().Get(c); d && d->tag == "Bn" && d->shape) ++dots;
         if (dots != kDotsPerLine)
-            out.push_back("guide line '" + line->Path() + "' has " + std::to_string(dots) +
+            out.push_back(std::string("guide line '")
+                              .append(line->Path())
+                              .append("' has ")
+                              .append(std::to_string(dots)) +
                           " dots tagged \"Bn\" with a shape; a line needs 3");
     }
     return out;
@@ -326,7 +335,7 @@ void KnifeCollider::Piece(cc::Object& piece, bool banana) {
         }
     }
     // The piece lifts off the fruit and lies down beside the last one.
-    if (cc::Object* s = Named("S" + std::to_string(n))) {
+    if (cc::Object* s = Named(Numbered("S", n))) {
         Tint(s, kShown);
         SetOrder(*s, n + 3);
         Motion().LocalJump(*s, {0.07f, 0.1f, 1}, 0.5f, 1, 1.0f).Ease(cc::Easing::Linear);

@@ -99,6 +99,9 @@ class EatingColl : public cc::Component {
     void MomPlays(const char* state);
 };
 
+/// A numbered object name, "S" and 2 giving "S2" (built by appending: GCC 12 at -O3 takes "literal" +
+/// string for an overlapping copy).
+std::string Numbered(const char* prefix, int n);
 /// Tints the sprite (else the image) of the first active object of that name; nothing when absent.
 void TintNamed(const std::string& name, cc::Color c);
 /// The towel's hint: the sprite "Arrow" shows while a tool named "towel" is held. False for other tools.

@@ -100,10 +100,10 @@ TEST_F(WorldTest, NameLookupsFindTheSlicesOfTheShownFruitOnly) {
     cc::Object* fruits[3];
     cc::Object* slices[3][2];
     for (int f = 0; f < 3; ++f) {
-        fruits[f] = &world.Create("Fruit" + std::to_string(f));
+        fruits[f] = &world.Create(std::string("Fruit").append(std::to_string(f)));
         fruits[f]->SetActive(false);
         for (int s = 0; s < 2; ++s)
-            slices[f][s] = &world.Create("S" + std::to_string(s + 1), fruits[f]->id());
+            slices[f][s] = &world.Create(std::string("S").append(std::to_string(s + 1)), fruits[f]->id());
     }
     EXPECT_EQ(world.Find("S1"), nullptr);
     fruits[1]->SetActive(true);
