@@ -120,6 +120,18 @@ struct ParticleEffect {
     Color color;
 };
 
+/// Pixels the game writes on the CPU (a painting, a pressed garment), drawn like a sprite `size` local units
+/// large (reference pixels under a canvas). The front end uploads them to a texture again only when
+/// `version` has changed since it last drew them, so an unchanged picture costs one quad a frame.
+struct PixelImage {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;  ///< width * height * 4 bytes, rows from the top, straight alpha
+    std::uint64_t version = 0;       ///< raise after every change of rgba or of the sides
+    Vec2 size{1, 1};
+    int sortingOrder = 0;  ///< among the world's sprites; under a canvas the hierarchy decides
+    bool enabled = true;
+};
+
 /// Lets the finger drag a content object inside the view along its enabled axes.
 struct ScrollView {
     bool enabled = true;
