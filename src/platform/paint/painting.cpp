@@ -127,7 +127,7 @@ void PaintCanvas::SelectColor(int i) {
             std::to_string(palette.size()));
         return;
     }
-    if (canvas_.tool() != paint::Tool::Fill) canvas_.SetTool(paint::Tool::Brush);
+    if (canvas_.tool() == paint::Tool::Erase) canvas_.SetTool(paint::Tool::Brush);  // a colour means paint again
     SetColor(palette[i]);
 }
 
