@@ -44,6 +44,7 @@ void PaintCanvas::ShowDrawing(int i) {
         i = 0;
     }
     shown_ = drawings.empty() ? 0 : i;
+    drawing = shown_;
     std::vector<std::uint8_t> alpha;
     const paint::LineArtSource& source = paint::CurrentLineArtSource();
     if (!drawings.empty() && source.draw &&

@@ -24,7 +24,7 @@ namespace cc {
 class PaintCanvas : public Component {
   public:
     std::vector<std::string> drawings;  ///< line drawings (sprite names) this canvas can show
-    int drawing = 0;                    ///< the one shown at start
+    int drawing = 0;                    ///< the one shown at start, then the one shown
     Vec2 size{9.6f, 6.4f};              ///< drawn size in local units
     Vec2 pixels{960, 640};              ///< the painting's resolution
     std::vector<Color> palette;         ///< the colours SelectColor picks from
