@@ -99,12 +99,15 @@ void PaintCanvas::Update() {
 
 void PaintCanvas::Present() {
     PixelImage& px = *object().pixels;
-    if (px.width == canvas_.width() && px.height == canvas_.height() && px.version == canvas_.version()) return;
+    if (px.version != 0 && px.width == canvas_.width() && px.height == canvas_.height() &&
+        presented_ == canvas_.version())
+        return;
     canvas_.ComposeInto(px.rgba);
     px.width = canvas_.width();
     px.height = canvas_.height();
     px.size = size;
-    px.version = canvas_.version();
+    px.version = NextPixelVersion();
+    presented_ = canvas_.version();
     coloured = static_cast<int>(canvas_.paintedPixels());
 }
 

@@ -73,6 +73,7 @@ class PaintCanvas : public Component {
     std::vector<Touch> touches_;
     int pattern_ = -1;  // -1: no pattern chosen
     int shown_ = 0;
+    std::uint64_t presented_ = 0;  // the canvas version last put in the object's pixels
 };
 
 class Registry;

@@ -770,7 +770,7 @@ void SceneRenderer::DrawParticles(const Object& o) {
 void SceneRenderer::DrawPixels(const Object& o) {
     const PixelImage& px = *o.pixels;
     const std::size_t bytes = static_cast<std::size_t>(std::max(px.width, 0)) * std::max(px.height, 0) * 4;
-    if (!px.enabled || px.width <= 0 || px.height <= 0 || px.rgba.size() < bytes) return;
+    if (!px.enabled || px.version == 0 || px.width <= 0 || px.height <= 0 || px.rgba.size() < bytes) return;
     PixelTexture& t = pixelTextures_[o.id()];
     Picture& p = t.picture;
     if (p.texture && (p.width != px.width || p.height != px.height)) {
@@ -786,7 +786,7 @@ void SceneRenderer::DrawPixels(const Object& o) {
         }
         p.width = px.width;
         p.height = px.height;
-        t.version = px.version - 1;  // never uploaded yet
+        t.version = 0;  // nothing uploaded yet
     }
     if (t.version != px.version) {
         scratch_.resize(bytes);
