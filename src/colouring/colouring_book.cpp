@@ -34,7 +34,8 @@ void DropTray(const cc::ObjectRef& tray, cc::Vec3 over, float first, cc::Vec3 re
     if (!o || !rt) return;
     cc::ObjectId id = o->id();
     rt->motion().Move(*o, over, first).Ease(cc::Easing::Linear).OnComplete([id, rest, second] {
-        if (cc::Runtime* r = cc::Runtime::Current()) r->motion().Move(id, rest, second).Ease(cc::Easing::Linear);
+        if (cc::Runtime* r = cc::Runtime::Current())
+            r->motion().Move(id, rest, second).Ease(cc::Easing::Linear);
     });
 }
 }  // namespace
@@ -53,7 +54,9 @@ void SelectDrawing::MoveLeft() {
     cc::Object* content = world().Find("Content");
     if (!content) return;
     cc::ObjectRef right = Right;
-    cc::Runtime::Current()->motion().MoveX(*content, -880, 1).OnComplete(this, [right] { Interactable(right, true); });
+    cc::Runtime::Current()->motion().MoveX(*content, -880, 1).OnComplete(this, [right] {
+        Interactable(right, true);
+    });
 }
 
 void SelectDrawing::MoveRight() {
@@ -61,7 +64,9 @@ void SelectDrawing::MoveRight() {
     cc::Object* content = world().Find("Content");
     if (!content) return;
     cc::ObjectRef left = Left;
-    cc::Runtime::Current()->motion().MoveX(*content, 1350, 1).OnComplete(this, [left] { Interactable(left, true); });
+    cc::Runtime::Current()->motion().MoveX(*content, 1350, 1).OnComplete(this, [left] {
+        Interactable(left, true);
+    });
 }
 
 void SelectDrawing::SelectDraw(int i) {
@@ -141,7 +146,8 @@ void MyColorPaint::stampSelection(int num) {
     SoundsPlay();
     ParticlesPlay();
     AppreciationPlay();
-    if (cc::Object* s = StampImage.get(); s && s->sprite) s->sprite->resource = "Stamps/" + std::to_string(num);
+    if (cc::Object* s = StampImage.get(); s && s->sprite)
+        s->sprite->resource = "Stamps/" + std::to_string(num);
     colouring::SetPaintLayerMask(0);
     Stamp = true;
 }
@@ -153,8 +159,8 @@ void MyColorPaint::StickersPlace(int i) {
     ParticlesPlay();
     AppreciationPlay();
     ++Counter;
-    Temp2 = colouring::PlaceSticker<StickersDragPaint>(*this, Sticker, Counter, "Paintstickers/" + std::to_string(i),
-                                                       {-70, 66, -32, 51, -3, 0.5f});
+    Temp2 = colouring::PlaceSticker<StickersDragPaint>(
+        *this, Sticker, Counter, "Paintstickers/" + std::to_string(i), {-70, 66, -32, 51, -3, 0.5f});
 }
 
 void MyColorPaint::ShareScreenGame() {
@@ -202,7 +208,8 @@ std::vector<std::string> MyColorPaint::Problems() const {
     if (!colouring::Canvas()) out.push_back("MyColorPaint: the scene has no PaintCanvas");
     if (!StampImage) out.push_back("MyColorPaint: StampImage is not set");
     if (!Sticker) out.push_back("MyColorPaint: Sticker is not set");
-    if (LockItems.size() != LockImage.size()) out.push_back("MyColorPaint: LockItems and LockImage differ in length");
+    if (LockItems.size() != LockImage.size())
+        out.push_back("MyColorPaint: LockItems and LockImage differ in length");
     return out;
 }
 

@@ -13,7 +13,8 @@ namespace game {
 namespace {
 void Opaque(const std::vector<cc::ObjectRef>& images, int index) {
     for (int k = 0; k < static_cast<int>(images.size()); ++k)
-        if (cc::Object* o = images[k].get(); o && o->image) o->image->color = {1, 1, 1, k == index ? 1.0f : 0.0f};
+        if (cc::Object* o = images[k].get(); o && o->image)
+            o->image->color = {1, 1, 1, k == index ? 1.0f : 0.0f};
 }
 
 void DropTray(const cc::ObjectRef& tray, cc::Vec3 over, cc::Vec3 rest) {
@@ -22,7 +23,8 @@ void DropTray(const cc::ObjectRef& tray, cc::Vec3 over, cc::Vec3 rest) {
     if (!o || !rt) return;
     cc::ObjectId id = o->id();
     rt->motion().Move(*o, over, 0.8f).Ease(cc::Easing::Linear).OnComplete([id, rest] {
-        if (cc::Runtime* r = cc::Runtime::Current()) r->motion().Move(id, rest, 0.8f).Ease(cc::Easing::Linear);
+        if (cc::Runtime* r = cc::Runtime::Current())
+            r->motion().Move(id, rest, 0.8f).Ease(cc::Easing::Linear);
     });
 }
 }  // namespace
@@ -59,8 +61,8 @@ void BtnsSelection::StickersPlace(int i) {
     TaskPlay();
     Opaque(Shine2, i - 1);
     ++Counter;
-    Temp = colouring::PlaceSticker<StickersDragDiaper>(*this, Sticker, Counter, "sticker/sticker" + std::to_string(i),
-                                                        {-29, 33.5f, -28.5f, 33, 0, 1});
+    Temp = colouring::PlaceSticker<StickersDragDiaper>(
+        *this, Sticker, Counter, "sticker/sticker" + std::to_string(i), {-29, 33.5f, -28.5f, 33, 0, 1});
     if (cc::Object* t = Temp.get()) t->tag = "Stickers";
 }
 

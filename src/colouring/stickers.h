@@ -27,8 +27,8 @@ struct StickerArrival {
 /// random place; once there (and 0.001 s later) it gets a box touch shape and the drag tool T. Returns
 /// the copy, or nullptr (logged) when the template is gone.
 template <class T>
-cc::Object* PlaceSticker(cc::Component& owner, const cc::ObjectRef& sticker, int number, const std::string& sprite,
-                         const StickerArrival& to);
+cc::Object* PlaceSticker(cc::Component& owner, const cc::ObjectRef& sticker, int number,
+                         const std::string& sprite, const StickerArrival& to);
 cc::Object* CopySticker(const cc::ObjectRef& sticker, int number, const std::string& sprite);
 void GlideSticker(cc::Component& owner, cc::Object& copy, const StickerArrival& to,
                   std::function<void(cc::Object&)> arrived);
@@ -55,13 +55,13 @@ class StickerTool : public kit::DragToolComponent {
 };
 
 template <class T>
-cc::Object* PlaceSticker(cc::Component& owner, const cc::ObjectRef& sticker, int number, const std::string& sprite,
-                         const StickerArrival& to) {
+cc::Object* PlaceSticker(cc::Component& owner, const cc::ObjectRef& sticker, int number,
+                         const std::string& sprite, const StickerArrival& to) {
     cc::Object* copy = CopySticker(sticker, number, sprite);
     if (!copy) return nullptr;
     GlideSticker(owner, *copy, to, [](cc::Object& o) {
-        cc::Vec2 size = o.sprite && (o.sprite->size.x != 0 || o.sprite->size.y != 0) ? o.sprite->size
-                                                                                    : cc::Vec2{1, 1};
+        cc::Vec2 size =
+            o.sprite && (o.sprite->size.x != 0 || o.sprite->size.y != 0) ? o.sprite->size : cc::Vec2{1, 1};
         kit::MakeTool<T>(o, {size.x, size.y, 1});
     });
     return copy;

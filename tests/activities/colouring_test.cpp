@@ -1,5 +1,6 @@
 // The colouring book on its real scene files and a small page fixture: the colouring screen's checks of its
-// scene data, the colouring pages' selection and touch shapes, and a back button to a scene that is not there.
+// scene data, the colouring pages' selection and touch shapes, and a back button to a scene that is not
+// there.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -59,7 +60,8 @@ class ColouringPages : public ::testing::Test {
         game::GameManager::ResetForNewRun();
         std::string error;
         ASSERT_TRUE(rt.scenes().LoadBuildList(error)) << error;
-        ASSERT_TRUE(rt.scenes().LoadSceneFile(std::string(CC_SOURCE_DIR) + "/tests/fixtures/colouring_pages_fixture.json"));
+        ASSERT_TRUE(rt.scenes().LoadSceneFile(std::string(CC_SOURCE_DIR) +
+                                              "/tests/fixtures/colouring_pages_fixture.json"));
         Frames(2);
         pages = game::Coloring::instance.get();
         ASSERT_NE(pages, nullptr);
@@ -69,7 +71,8 @@ class ColouringPages : public ::testing::Test {
     }
     cc::Object& Obj(const std::string& path) { return *rt.world().FindPath(path); }
     bool Touchable(int page, int part) {
-        return Obj("Pages/Page" + std::to_string(page) + "/Part" + std::to_string(part) + "/Touch").shape->enabled;
+        return Obj("Pages/Page" + std::to_string(page) + "/Part" + std::to_string(part) + "/Touch")
+            .shape->enabled;
     }
     cc::Runtime rt{cc::RuntimeConfig{.root = CC_SOURCE_DIR}};
     game::Coloring* pages = nullptr;

@@ -15,7 +15,8 @@ struct LineArtSource {
     std::function<bool(std::string_view name)> known;
     /// The drawing fitted and centred into width x height pixels: one alpha byte per pixel, rows from the
     /// top. False when it cannot be drawn.
-    std::function<bool(const std::string& name, int width, int height, std::vector<std::uint8_t>& alpha)> draw;
+    std::function<bool(const std::string& name, int width, int height, std::vector<std::uint8_t>& alpha)>
+        draw;
 };
 
 void SetLineArtSource(LineArtSource source);

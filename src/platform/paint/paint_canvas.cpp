@@ -36,20 +36,30 @@ Pattern MakePattern(PatternKind kind, Rgba ink, Rgba ground, int cell) {
     for (int y = 0; y < cell; ++y)
         for (int x = 0; x < cell; ++x) {
             // Coordinates of the pixel's centre in the cell, -1 … 1.
-            float u = (static_cast<float>(x) + 0.5f) / c * 2 - 1, v = (static_cast<float>(y) + 0.5f) / c * 2 - 1;
+            float u = (static_cast<float>(x) + 0.5f) / c * 2 - 1,
+                  v = (static_cast<float>(y) + 0.5f) / c * 2 - 1;
             bool on = false;
             switch (kind) {
-                case PatternKind::Stripes: on = ((x + y) % cell) < cell / 2; break;
-                case PatternKind::Dots: on = u * u + v * v < 0.36f; break;
-                case PatternKind::Checks: on = (x < cell / 2) != (y < cell / 2); break;
+                case PatternKind::Stripes:
+                    on = ((x + y) % cell) < cell / 2;
+                    break;
+                case PatternKind::Dots:
+                    on = u * u + v * v < 0.36f;
+                    break;
+                case PatternKind::Checks:
+                    on = (x < cell / 2) != (y < cell / 2);
+                    break;
                 case PatternKind::Hearts: {
                     // Two round lobes over a point.
                     float hx = std::fabs(u) - 0.32f, hy = v + 0.2f;
-                    on = (hx * hx + hy * hy < 0.12f) || (v > -0.2f && std::fabs(u) < 0.68f - (v + 0.2f) * 0.85f);
+                    on = (hx * hx + hy * hy < 0.12f) ||
+                         (v > -0.2f && std::fabs(u) < 0.68f - (v + 0.2f) * 0.85f);
                     on = on && v < 0.75f;
                     break;
                 }
-                case PatternKind::Waves: on = std::fabs(v - 0.35f * std::sin(u * 3.14159265f)) < 0.3f; break;
+                case PatternKind::Waves:
+                    on = std::fabs(v - 0.35f * std::sin(u * 3.14159265f)) < 0.3f;
+                    break;
                 case PatternKind::Stars: {
                     float r = std::sqrt(u * u + v * v), a = std::atan2(v, u);
                     on = r < 0.35f + 0.3f * std::cos(5 * a + 1.5707963f);
@@ -64,7 +74,10 @@ Pattern MakePattern(PatternKind kind, Rgba ink, Rgba ground, int cell) {
 // The canvas ----------------------------------------------------------------------------------------------
 
 Canvas::Canvas(int width, int height)
-    : width_(std::clamp(width, 1, kMaxSide)), height_(std::clamp(height, 1, kMaxSide)), dirtyX0_(0), dirtyY0_(0) {
+    : width_(std::clamp(width, 1, kMaxSide)),
+      height_(std::clamp(height, 1, kMaxSide)),
+      dirtyX0_(0),
+      dirtyY0_(0) {
     std::size_t n = static_cast<std::size_t>(width_) * height_;
     lines_.assign(n, 0);
     area_.assign(n, 1);

@@ -114,7 +114,8 @@ class Canvas {
     Vec2 last_;
     std::uint64_t version_ = 1;
     long painted_ = 0;
-    int dirtyX0_, dirtyY0_, dirtyX1_ = -1, dirtyY1_ = -1;  // changed since the last compose; empty when x1 < x0
+    int dirtyX0_, dirtyY0_, dirtyX1_ = -1,
+                            dirtyY1_ = -1;  // changed since the last compose; empty when x1 < x0
 };
 
 }  // namespace cc::paint

@@ -131,7 +131,8 @@ void PaintCanvas::SelectColor(int i) {
             std::to_string(palette.size()));
         return;
     }
-    if (canvas_.tool() == paint::Tool::Erase) canvas_.SetTool(paint::Tool::Brush);  // a colour means paint again
+    if (canvas_.tool() == paint::Tool::Erase)
+        canvas_.SetTool(paint::Tool::Brush);  // a colour means paint again
     SetColor(palette[i]);
 }
 
@@ -175,9 +176,12 @@ std::vector<std::string> PaintCanvas::Problems() const {
     std::vector<std::string> out;
     const paint::LineArtSource& source = paint::CurrentLineArtSource();
     for (const std::string& name : drawings)
-        if (source.known && !source.known(name)) out.push_back("PaintCanvas: no line drawing named '" + name + "'");
-    if (pixels.x < 1 || pixels.y < 1 || pixels.x > paint::Canvas::kMaxSide || pixels.y > paint::Canvas::kMaxSide)
-        out.push_back("PaintCanvas: pixels must be 1 to " + std::to_string(paint::Canvas::kMaxSide) + " a side");
+        if (source.known && !source.known(name))
+            out.push_back("PaintCanvas: no line drawing named '" + name + "'");
+    if (pixels.x < 1 || pixels.y < 1 || pixels.x > paint::Canvas::kMaxSide ||
+        pixels.y > paint::Canvas::kMaxSide)
+        out.push_back("PaintCanvas: pixels must be 1 to " + std::to_string(paint::Canvas::kMaxSide) +
+                      " a side");
     return out;
 }
 

@@ -44,7 +44,8 @@ class PaintCanvas : public Component {
     // The canvas's controls, bindable.
     /// Shows entry i of `drawings` on fresh paper; an index outside the list shows the first (logged).
     void ShowDrawing(int i);
-    /// Brush colour: entry i of `palette` (from 0). The eraser gives way to the brush; fill and patterns stay.
+    /// Brush colour: entry i of `palette` (from 0). The eraser gives way to the brush; fill and patterns
+    /// stay.
     void SelectColor(int i);
     void SetBrushSize(int radius);
     void UseBrush();

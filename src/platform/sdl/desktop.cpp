@@ -123,8 +123,8 @@ bool LoadAssets(const std::string& assetsDir, std::string& error) {
     if (!m.Load(assetsDir, error)) return false;
     art::Current() = std::move(m);
     art::BumpGeneration();
-    paint::SetLineArtSource({[](std::string_view name) { return art::Current().FindSprite(name) != nullptr; },
-                             DrawLineArt});
+    paint::SetLineArtSource(
+        {[](std::string_view name) { return art::Current().FindSprite(name) != nullptr; }, DrawLineArt});
     LoadedDir() = assetsDir;
     // The baked art: named by CRADLECARE_ART_DIR, beside the manifests once installed, or in the build tree.
     std::vector<std::string> places;

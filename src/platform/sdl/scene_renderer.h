@@ -9,13 +9,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/scene/handle.h"
 #include "platform/sdl/atlas.h"
 #include "platform/sdl/desktop.h"
 #include "platform/sdl/geometry.h"
 #include "platform/sdl/gl_batch.h"
 #include "platform/sdl/manifest.h"
 #include "platform/sdl/raster.h"
-#include "platform/scene/handle.h"
 #include "platform/units.h"
 
 namespace cc {

@@ -96,7 +96,8 @@ TEST(PaintCanvas, EraserAndClearTakePaintAwayAndTheBrushStaysInItsRange) {
     EXPECT_EQ(c.PaintAt(5, 10).a, 0);
     c.Clear();
     EXPECT_EQ(c.paintedPixels(), 0);
-    for (auto [asked, got] : {std::pair{0, Canvas::kMinBrush}, {-4, Canvas::kMinBrush}, {12, 12}, {9999, Canvas::kMaxBrush}}) {
+    for (auto [asked, got] :
+         {std::pair{0, Canvas::kMinBrush}, {-4, Canvas::kMinBrush}, {12, 12}, {9999, Canvas::kMaxBrush}}) {
         c.SetBrushRadius(asked);
         EXPECT_EQ(c.brushRadius(), got) << asked;
     }
@@ -135,7 +136,7 @@ TEST(PaintCanvas, ComposedPixelsKeepTheLinesOnTopAndChangeOnlyWithThePaint) {
     EXPECT_GT(c.version(), before);
     c.ComposeInto(rgba);
     EXPECT_EQ(px(5, 5)[0], 255);
-    EXPECT_EQ(px(5, 5)[1], 0);  // red
+    EXPECT_EQ(px(5, 5)[1], 0);     // red
     EXPECT_LT(px(20, 5)[0], 100);  // the line stays dark
     // Painting a pixel the colour it already has changes nothing.
     const std::uint64_t same = c.version();
@@ -187,7 +188,8 @@ TEST(PaintCanvasComponent, APressIsPaintedOnlyIfTheMaskStillAllowsItAfterInput) 
     canvas->Update();
     EXPECT_GT(canvas->coloured, 0);
     EXPECT_NE(paper.pixels->version, shown);
-    EXPECT_EQ(paper.pixels->rgba.size(), static_cast<std::size_t>(paper.pixels->width * paper.pixels->height * 4));
+    EXPECT_EQ(paper.pixels->rgba.size(),
+              static_cast<std::size_t>(paper.pixels->width * paper.pixels->height * 4));
 
     // A layer the mask leaves out paints nothing either.
     canvas->ClearPainting();
