@@ -7,6 +7,7 @@
 #include "kit/wallet.h"
 #include "platform/input/input.h"
 #include "platform/log.h"
+#include "platform/media/media.h"
 #include "platform/runtime.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_manager.h"
@@ -28,16 +29,6 @@ void OnlyEntry(const std::vector<cc::ObjectRef>& list, int i) {
     if (i >= 1 && i <= static_cast<int>(list.size())) kit::SetActive(list[i - 1], true);
 }
 
-void DropTray(const cc::ObjectRef& tray, cc::Vec3 over, float first, cc::Vec3 rest, float second) {
-    cc::Object* o = tray.get();
-    cc::Runtime* rt = cc::Runtime::Current();
-    if (!o || !rt) return;
-    cc::ObjectId id = o->id();
-    rt->motion().Move(*o, over, first).Ease(cc::Easing::Linear).OnComplete([id, rest, second] {
-        if (cc::Runtime* r = cc::Runtime::Current())
-            r->motion().Move(id, rest, second).Ease(cc::Easing::Linear);
-    });
-}
 }  // namespace
 
 // SelectDrawing -------------------------------------------------------------------------------------------
@@ -126,6 +117,11 @@ void MyColorPaint::Update() {
     cc::Vec3 at = rt->input().worldPosition();
     copy.SetWorldPosition({at.x, at.y, -2});
     Temp = &copy;
+    // Every stamp answers the press: it pops onto the paper.
+    cc::Vec3 size = copy.localScale();
+    copy.SetLocalScale({size.x * 0.5f, size.y * 0.5f, size.z});
+    rt->motion().Scale(copy, size, 0.25f).Ease(cc::Easing::OutBack);
+    rt->audio().PlayOneShot("pop");
 }
 
 void MyColorPaint::ColorSelection(int i) {
@@ -138,8 +134,8 @@ void MyColorPaint::ColorSelection(int i) {
 void MyColorPaint::ToolSelection(int i) {
     SoundsPlay();
     OnlyEntry(MainPanels, i);
-    if (i == 2) DropTray(C1, {0, 280, 0}, 0.8f, {0, -252, 0}, 0.5f);
-    if (i == 3) DropTray(C2, {0, 287, 0}, 0.8f, {0, -322, 0}, 0.5f);
+    if (i == 2) colouring::DropTray(C1, {0, 280, 0}, 0.8f, {0, -252, 0}, 0.5f);
+    if (i == 3) colouring::DropTray(C2, {0, 287, 0}, 0.8f, {0, -322, 0}, 0.5f);
 }
 
 void MyColorPaint::stampSelection(int num) {

@@ -17,16 +17,6 @@ void Opaque(const std::vector<cc::ObjectRef>& images, int index) {
             o->image->color = {1, 1, 1, k == index ? 1.0f : 0.0f};
 }
 
-void DropTray(const cc::ObjectRef& tray, cc::Vec3 over, cc::Vec3 rest) {
-    cc::Object* o = tray.get();
-    cc::Runtime* rt = cc::Runtime::Current();
-    if (!o || !rt) return;
-    cc::ObjectId id = o->id();
-    rt->motion().Move(*o, over, 0.8f).Ease(cc::Easing::Linear).OnComplete([id, rest] {
-        if (cc::Runtime* r = cc::Runtime::Current())
-            r->motion().Move(id, rest, 0.8f).Ease(cc::Easing::Linear);
-    });
-}
 }  // namespace
 
 // BtnsSelection -------------------------------------------------------------------------------------------
@@ -42,8 +32,8 @@ void BtnsSelection::ToolsSelection(int i) {
     for (const cc::ObjectRef& p : Panel) kit::SetActive(p, false);
     Opaque(Shinetool, i - 1);
     if (i >= 1 && i <= static_cast<int>(Panel.size())) kit::SetActive(Panel[i - 1], true);
-    if (i == 2) DropTray(C1, {62, 81.5f, 0}, {62, -81.4f, 0});
-    if (i == 3) DropTray(C2, {1, 53, 0}, {1, -53.25001f, 0});
+    if (i == 2) colouring::DropTray(C1, {62, 81.5f, 0}, 0.8f, {62, -81.4f, 0}, 0.8f);
+    if (i == 3) colouring::DropTray(C2, {1, 53, 0}, 0.8f, {1, -53.25001f, 0}, 0.8f);
 }
 
 void BtnsSelection::SelectPattern(int i) {

@@ -22,6 +22,17 @@ int PaintLayerMask() {
     return c ? c->paintLayerMask : 0;
 }
 
+void DropTray(const cc::ObjectRef& tray, cc::Vec3 over, float first, cc::Vec3 rest, float second) {
+    cc::Object* o = tray.get();
+    cc::Runtime* rt = cc::Runtime::Current();
+    if (!o || !rt) return;
+    cc::ObjectId id = o->id();
+    rt->motion().Move(*o, over, first).Ease(cc::Easing::Linear).OnComplete([id, rest, second] {
+        if (cc::Runtime* r = cc::Runtime::Current())
+            r->motion().Move(id, rest, second).Ease(cc::Easing::Linear);
+    });
+}
+
 cc::Object* CopySticker(const cc::ObjectRef& sticker, int number, const std::string& sprite) {
     cc::Object* original = sticker.get();
     if (!original) {

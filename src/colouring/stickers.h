@@ -17,6 +17,9 @@ void SetPaintLayerMask(int mask);
 int PaintLayerMask();
 cc::PaintCanvas* Canvas();
 
+/// A tray that drops in: to `over` in `first` seconds, then to `rest` in `second`, both linear (local).
+void DropTray(const cc::ObjectRef& tray, cc::Vec3 over, float first, cc::Vec3 rest, float second);
+
 /// Where a new sticker glides to: local x and y drawn from these ranges, at depth z, over `seconds`.
 struct StickerArrival {
     float xMin, xMax, yMin, yMax, z;

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "platform/log.h"
+#include "platform/media/media.h"
 #include "platform/paint/line_art.h"
+#include "platform/runtime.h"
 #include "platform/scene/registry.h"
 
 namespace cc {
@@ -89,12 +91,17 @@ void PaintCanvas::Update() {
             canvas_.Release();  // a stroke cut by the mask does not resume when it comes back
         } else if (t.kind == Touch::Down) {
             canvas_.Press(t.at);
+            Sound(canvas_.tool() == paint::Tool::Fill ? fillSound : strokeSound);
         } else {
             canvas_.DragTo(t.at);
         }
     }
     touches_.clear();
     Present();
+}
+
+void PaintCanvas::Sound(const std::string& clip) {
+    if (Runtime* rt = Runtime::Current(); rt && !clip.empty()) rt->audio().PlayOneShot(clip);
 }
 
 void PaintCanvas::Present() {
@@ -196,6 +203,8 @@ void RegisterPaintComponents(Registry& registry) {
             .Field("brushSize", &PaintCanvas::brushSize)
             .Field("swatch", &PaintCanvas::swatch)
             .Field("coloured", &PaintCanvas::coloured)
+            .Field("strokeSound", &PaintCanvas::strokeSound)
+            .Field("fillSound", &PaintCanvas::fillSound)
             .Op("ShowDrawing", &PaintCanvas::ShowDrawing)
             .Op("SelectColor", &PaintCanvas::SelectColor)
             .Op("SetBrushSize", &PaintCanvas::SetBrushSize)

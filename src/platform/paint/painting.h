@@ -32,6 +32,8 @@ class PaintCanvas : public Component {
     int brushSize = 18;                 ///< brush radius in pixels of the painting
     ObjectRef swatch;                   ///< an image or sprite that shows the current colour
     int coloured = 0;                   ///< pixels that carry paint (read by scripts and tests)
+    std::string strokeSound;            ///< clip played when a stroke starts ("" for none)
+    std::string fillSound;              ///< clip played when the bucket fills an area
 
     void Awake() override;
     void Start() override;
@@ -69,6 +71,7 @@ class PaintCanvas : public Component {
     Vec2 ToPixels(Vec3 world) const;
     bool Accepts() const;
     void Present();
+    void Sound(const std::string& clip);
 
     paint::Canvas canvas_{960, 640};
     std::vector<Touch> touches_;
