@@ -41,7 +41,7 @@ enum class Tool { Brush, Pattern, Fill, Erase };
 
 class Canvas {
   public:
-    static constexpr int kMaxSide = 4096;
+    static constexpr int kMaxSide = 2048;  // a side; the largest painting holds about 70 MB
     static constexpr int kMinBrush = 1, kMaxBrush = 128;
 
     /// Sides are clamped to 1 … kMaxSide.

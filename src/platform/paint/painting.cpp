@@ -19,10 +19,15 @@ paint::Rgba ToRgba(Color c) {
 }  // namespace
 
 void PaintCanvas::Awake() {
-    int w = std::clamp(static_cast<int>(pixels.x), 1, paint::Canvas::kMaxSide);
-    int h = std::clamp(static_cast<int>(pixels.y), 1, paint::Canvas::kMaxSide);
-    canvas_ = paint::Canvas(w, h);
+    // Clamped as floats: scene data may say anything, and a float beyond an int has no defined conversion.
+    auto side = [](float v) {
+        return std::isfinite(v)
+                   ? static_cast<int>(std::clamp(v, 1.0f, static_cast<float>(paint::Canvas::kMaxSide)))
+                   : 1;
+    };
+    canvas_ = paint::Canvas(side(pixels.x), side(pixels.y));
     canvas_.SetBrushRadius(brushSize);
+    brushSize = canvas_.brushRadius();
     if (!palette.empty()) canvas_.SetColor(ToRgba(palette.front()));
     Object& o = object();
     if (!o.pixels) o.pixels.emplace();
@@ -185,8 +190,8 @@ std::vector<std::string> PaintCanvas::Problems() const {
     for (const std::string& name : drawings)
         if (source.known && !source.known(name))
             out.push_back("PaintCanvas: no line drawing named '" + name + "'");
-    if (pixels.x < 1 || pixels.y < 1 || pixels.x > paint::Canvas::kMaxSide ||
-        pixels.y > paint::Canvas::kMaxSide)
+    if (!(pixels.x >= 1 && pixels.y >= 1 && pixels.x <= paint::Canvas::kMaxSide &&
+          pixels.y <= paint::Canvas::kMaxSide))
         out.push_back("PaintCanvas: pixels must be 1 to " + std::to_string(paint::Canvas::kMaxSide) +
                       " a side");
     return out;

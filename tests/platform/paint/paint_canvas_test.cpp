@@ -191,6 +191,18 @@ TEST(PaintCanvasComponent, APressIsPaintedOnlyIfTheMaskStillAllowsItAfterInput) 
     EXPECT_EQ(paper.pixels->rgba.size(),
               static_cast<std::size_t>(paper.pixels->width * paper.pixels->height * 4));
 
+    // Sides from scene data that no canvas can have are pulled into range.
+    for (cc::Vec2 asked : {cc::Vec2{1e30f, -5}, cc::Vec2{std::nanf(""), 3}}) {
+        cc::Object& odd = world.Create("Odd");
+        auto* c = odd.Add<cc::PaintCanvas>();
+        c->pixels = asked;
+        EXPECT_FALSE(c->Problems().empty());
+        c->Awake();
+        EXPECT_GE(c->canvas().width(), 1);
+        EXPECT_LE(c->canvas().width(), cc::paint::Canvas::kMaxSide);
+        EXPECT_GE(c->canvas().height(), 1);
+    }
+
     // A layer the mask leaves out paints nothing either.
     canvas->ClearPainting();
     paper.layer = 3;
