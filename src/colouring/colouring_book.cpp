@@ -40,6 +40,16 @@ void SelectDrawing::Start() {
     ads::StartBanner(*this, "SelectDrawing");
 }
 
+std::vector<std::string> SelectDrawing::Problems() const {
+    std::vector<std::string> out;
+    if (!Content) out.push_back("SelectDrawing: Content (the strip) is not set");
+    if (!Left || !Left->button) out.push_back("SelectDrawing: Left is not a button");
+    if (!Right || !Right->button) out.push_back("SelectDrawing: Right is not a button");
+    if (!world().Find("Content"))
+        out.push_back("SelectDrawing: the arrows slide the object named \"Content\"; there is none");
+    return out;
+}
+
 void SelectDrawing::MoveLeft() {
     Interactable(Right, false);
     cc::Object* content = world().Find("Content");

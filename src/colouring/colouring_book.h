@@ -17,6 +17,7 @@ class SelectDrawing : public cc::Component {
     cc::ObjectRef Left, Right, Content;
 
     void Start() override;
+    std::vector<std::string> Problems() const override;
     void SelectDraw(int i);
     void MoveLeft();
     void MoveRight();

@@ -86,6 +86,14 @@ std::vector<std::string> BtnsSelection::Problems() const {
     std::vector<std::string> out;
     if (!colouring::Canvas()) out.push_back("BtnsSelection: the scene has no PaintCanvas");
     if (!Sticker) out.push_back("BtnsSelection: Sticker is not set");
+    if (Shinetool.size() != Panel.size())
+        out.push_back("BtnsSelection: one Shinetool highlight per Panel entry");
+    for (const auto* list : {&Shinetool, &Shine, &Shine2})
+        for (const cc::ObjectRef& r : *list)
+            if (!r || !r->image) {
+                out.push_back("BtnsSelection: every highlight is a UI image");
+                return out;
+            }
     return out;
 }
 

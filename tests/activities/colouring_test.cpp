@@ -54,6 +54,24 @@ TEST_F(ColouringScreen, ThePatternScreenKeepsTheDrawingOfItsSceneData) {
     EXPECT_EQ(Canvas().drawings, std::vector<std::string>{"colouring/baby"});
 }
 
+TEST_F(ColouringScreen, TheStripAndThePatternScreenNameWhatTheirSceneDataLacks) {
+    ASSERT_TRUE(rt.scenes().LoadScene("DrawingSelection"));
+    Frames(2);
+    auto& strip = *rt.world().FindComponent<game::SelectDrawing>();
+    EXPECT_TRUE(strip.Problems().empty());
+    strip.Left = cc::ObjectRef();
+    rt.world().FindPath("Canvas/Strip/Content")->name = "Strip content";
+    EXPECT_EQ(strip.Problems().size(), 2u);
+
+    ASSERT_TRUE(rt.scenes().LoadScene("scene_Tintora_NewUI_PaintAreaLockMask 1"));
+    Frames(2);
+    auto& patterns = *rt.world().FindComponent<game::BtnsSelection>();
+    EXPECT_TRUE(patterns.Problems().empty());
+    patterns.Shinetool.pop_back();
+    patterns.Shine.push_back(rt.world().FindPath("Room/Paper"));
+    EXPECT_EQ(patterns.Problems().size(), 2u);
+}
+
 class ColouringPages : public ::testing::Test {
   public:
     void SetUp() override {
