@@ -67,6 +67,11 @@ void SetActive(const cc::ObjectRef& o, bool on) {
     if (cc::Object* obj = o.get()) obj->SetActive(on);
 }
 
+void Vibrate(int ms) {
+    if (cc::Runtime* rt = cc::Runtime::Current(); rt && rt->services().vibration)
+        rt->services().vibration->Vibrate(ms);
+}
+
 void LoadScene(const std::string& name) {
     if (cc::Runtime* rt = cc::Runtime::Current()) rt->scenes().LoadScene(name);
 }
