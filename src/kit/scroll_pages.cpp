@@ -64,12 +64,17 @@ void ScrollPages::Update() {
     if (std::fabs(content->localPosition().x - StopOf(nearest)) > 0.5f) GlideTo(nearest);
 }
 
+int ScrollPages::RestingPage() const {
+    // Mid-glide the page it glides to counts, so two quick taps turn two pages.
+    return cc::Runtime::Current()->motion().IsActive(glide_) ? page : NearestPage();
+}
+
 void ScrollPages::NextPage() {
-    if (object().scroll && object().scroll->enabled) GlideTo(NearestPage() + 1);
+    if (object().scroll && object().scroll->enabled) GlideTo(RestingPage() + 1);
 }
 
 void ScrollPages::PreviousPage() {
-    if (object().scroll && object().scroll->enabled) GlideTo(NearestPage() - 1);
+    if (object().scroll && object().scroll->enabled) GlideTo(RestingPage() - 1);
 }
 
 std::vector<std::string> ScrollPages::Problems() const {

@@ -33,6 +33,7 @@ class ScrollPages : public cc::Component {
     std::vector<std::string> Problems() const override;
 
   private:
+    int RestingPage() const;
     void GlideTo(int n);
     cc::TweenId glide_;
 };

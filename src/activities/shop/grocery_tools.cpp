@@ -22,6 +22,11 @@ kit::ToolStyle ItemStyle() {
 
 ItemsDrag::ItemsDrag() : DragToolComponent(ItemStyle()) {}
 
+void ItemsDrag::OnDrag(const cc::PointerEvent& e) {
+    tool_.Drag(object(), kit::ToolFieldsOf(*this), e);
+    if (object().name == kit::kScrollerRail.name) ActionMoveEvent.Raise();
+}
+
 void ItemsDrag::Started() {
     tool_.scroller = Scroller;
 }

@@ -12,6 +12,8 @@ class ItemsDrag : public kit::DragToolComponent {
     cc::ObjectRef Scroller;  ///< the shelf's scroll view
 
     ItemsDrag();
+    /// Only the strip's "scroller" tells of its moves; the items raise no move notification.
+    void OnDrag(const cc::PointerEvent& e) override;
 
   protected:
     void Started() override;
