@@ -11,6 +11,7 @@
 #include "activities/shop/cash_counter.h"
 #include "activities/shop/grocery.h"
 #include "core/game_manager.h"
+#include "platform/input/input.h"
 #include "platform/runtime.h"
 #include "support/scene_test.h"
 
@@ -112,6 +113,21 @@ TEST_F(Grocery, ThePriceEqualToTheCashBuysAndOneLessOpensThePopUp) {
     bag->OnContactBegin(Obj(Item("Bread")));
     EXPECT_EQ(gm.cashamount, 0);
     EXPECT_EQ(gm.GroceryCounter, 1);
+}
+
+TEST_F(Grocery, TheShelfPausesItsScrollingWhileAnItemIsHeld) {
+    Frames(70);  // the shelf has slid in and scrolls
+    cc::Object& shelf = Obj("Canvas/Shelf");
+    EXPECT_TRUE(shelf.scroll->enabled);
+    rt.input().QueueDown({360, 290});  // the apple
+    Frames(1);
+    EXPECT_FALSE(shelf.scroll->enabled);
+    rt.input().QueueMove({700, 600});
+    Frames(3);
+    EXPECT_FALSE(shelf.scroll->enabled);
+    rt.input().QueueUp();
+    Frames(1);
+    EXPECT_TRUE(shelf.scroll->enabled);
 }
 
 class CashCounter : public cctest::SceneTest {};
