@@ -19,6 +19,7 @@ namespace game {
 cc::Handle<MiniGameCash> MiniGameCash::instance;
 
 CC_REGISTER_COMPONENT(MiniGameCash) {
+    kit::RegisterStepFeedback(r);
     r.Field("second", &MiniGameCash::second)
         .Field("s", &MiniGameCash::s)
         .Field("cash1", &MiniGameCash::cash1)
@@ -41,18 +42,10 @@ CC_REGISTER_COMPONENT(MiniGameCash) {
         .Field("NoteCoins", &MiniGameCash::NoteCoins)
         .Field("StarsShine", &MiniGameCash::StarsShine)
         .Field("clocksound", &MiniGameCash::clocksound)
-        .Field("SoundsArray", &MiniGameCash::SoundsArray)
-        .Field("TaskArray", &MiniGameCash::TaskArray)
-        .Field("Appreciation", &MiniGameCash::Appreciation)
-        .Field("TaskParticles", &MiniGameCash::TaskParticles)
         .Op("Home", &MiniGameCash::Home)
         .Op("NextBtn", &MiniGameCash::NextBtn)
         .Op("HomeMain", &MiniGameCash::HomeMain)
-        .Op("DelayAdLoad", &MiniGameCash::DelayAdLoad)
-        .Op("ParticlesPlay", &MiniGameCash::ParticlesPlay)
-        .Op("TaskPlay", &MiniGameCash::TaskPlay)
-        .Op("AppreciationPlay", &MiniGameCash::AppreciationPlay)
-        .Op("SoundsPlay", &MiniGameCash::SoundsPlay);
+        .Op("DelayAdLoad", &MiniGameCash::DelayAdLoad);
 }
 CC_REGISTER_COMPONENT(cashcollect) {
     r.Field("cash1", &cashcollect::cash1)
@@ -268,21 +261,6 @@ void MiniGameCash::HomeMain() {
 
 void MiniGameCash::DelayAdLoad() {
     ads::ShowBanner();
-}
-
-// Feedback --------------------------------------------------------------------------------------------
-
-void MiniGameCash::ParticlesPlay() {
-    kit::PlayRandomParticles(TaskParticles, 6);
-}
-void MiniGameCash::TaskPlay() {
-    kit::PlayRandomSound(TaskArray, 5);
-}
-void MiniGameCash::AppreciationPlay() {
-    kit::PlayRandomSound(Appreciation, 5);
-}
-void MiniGameCash::SoundsPlay() {
-    kit::PlayRandomSound(SoundsArray, 4);
 }
 
 // Scene data checks -----------------------------------------------------------------------------------

@@ -10,13 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "kit/step_feedback.h"
 #include "platform/scene/component.h"
 #include "platform/scene/world.h"
 #include "platform/time/sequence.h"
 
 namespace game {
 
-class MiniGameCash : public cc::Component {
+class MiniGameCash : public cc::Component, public kit::StepFeedback {
   public:
     /// The controller of the running cash counter; set when the scene starts.
     static cc::Handle<MiniGameCash> instance;
@@ -36,7 +37,6 @@ class MiniGameCash : public cc::Component {
     cc::ObjectRef CashAmountCollected;
     cc::ObjectRef NoteCoins, StarsShine;
     cc::ObjectRef clocksound;
-    std::vector<cc::ObjectRef> SoundsArray, TaskArray, Appreciation, TaskParticles;
 
     // Computed
     int s = kSteps;
@@ -51,11 +51,6 @@ class MiniGameCash : public cc::Component {
     void NextBtn();   ///< go shopping
     void HomeMain();  ///< to the hub
     void DelayAdLoad();
-    // Feedback
-    void ParticlesPlay();
-    void TaskPlay();
-    void AppreciationPlay();
-    void SoundsPlay();
 
     /// A note of kind 1, 2 or 3 was tapped: its value into `cashamount`, the compartment lit, sparkles
     /// and a buzz.

@@ -19,6 +19,7 @@ namespace game {
 cc::Handle<GroceryScene> GroceryScene::instance;
 
 CC_REGISTER_COMPONENT(GroceryScene) {
+    kit::RegisterStepFeedback(r);
     r.Field("Panel1", &GroceryScene::Panel1)
         .Field("Grid", &GroceryScene::Grid)
         .Field("num1", &GroceryScene::num1)
@@ -35,10 +36,6 @@ CC_REGISTER_COMPONENT(GroceryScene) {
         .Field("Complete", &GroceryScene::Complete)
         .Field("MainGrid", &GroceryScene::MainGrid)
         .Field("Content", &GroceryScene::Content)
-        .Field("SoundsArray", &GroceryScene::SoundsArray)
-        .Field("TaskArray", &GroceryScene::TaskArray)
-        .Field("Appreciation", &GroceryScene::Appreciation)
-        .Field("TaskParticles", &GroceryScene::TaskParticles)
         .Field("Popwromg", &GroceryScene::Popwromg)
         .Field("CashAmountCollected", &GroceryScene::CashAmountCollected)
         .Field("starstext", &GroceryScene::starstext)
@@ -48,11 +45,7 @@ CC_REGISTER_COMPONENT(GroceryScene) {
         .Op("NextBtn", &GroceryScene::NextBtn)
         .Op("Celebrate", &GroceryScene::Celebrate)
         .Op("NectTrue", &GroceryScene::NectTrue)
-        .Op("DelayAdLoad", &GroceryScene::DelayAdLoad)
-        .Op("ParticlesPlay", &GroceryScene::ParticlesPlay)
-        .Op("TaskPlay", &GroceryScene::TaskPlay)
-        .Op("AppreciationPlay", &GroceryScene::AppreciationPlay)
-        .Op("SoundsPlay", &GroceryScene::SoundsPlay);
+        .Op("DelayAdLoad", &GroceryScene::DelayAdLoad);
 }
 CC_REGISTER_COMPONENT(BagCollider) {
     r.Field("AgainNum", &BagCollider::AgainNum).Field("CheckingAgain1", &BagCollider::CheckingAgain1);
@@ -317,21 +310,6 @@ void GroceryScene::Celebrate() {
 
 void GroceryScene::DelayAdLoad() {
     ads::ShowBanner();
-}
-
-// Feedback --------------------------------------------------------------------------------------------
-
-void GroceryScene::ParticlesPlay() {
-    kit::PlayRandomParticles(TaskParticles, 6);
-}
-void GroceryScene::TaskPlay() {
-    kit::PlayRandomSound(TaskArray, 5);
-}
-void GroceryScene::AppreciationPlay() {
-    kit::PlayRandomSound(Appreciation, 5);
-}
-void GroceryScene::SoundsPlay() {
-    kit::PlayRandomSound(SoundsArray, 4);
 }
 
 // Scene data checks -----------------------------------------------------------------------------------

@@ -12,12 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "kit/step_feedback.h"
 #include "platform/scene/component.h"
 #include "platform/scene/world.h"
 
 namespace game {
 
-class GroceryScene : public cc::Component {
+class GroceryScene : public cc::Component, public kit::StepFeedback {
   public:
     /// The controller of the running shop; set when the scene starts.
     static cc::Handle<GroceryScene> instance;
@@ -31,7 +32,6 @@ class GroceryScene : public cc::Component {
     std::vector<cc::ObjectRef> Grid;    ///< the six list slots; child 0 of each is its tick
     cc::ObjectRef Bar;
     cc::ObjectRef Next, PopUp, StarsClick, Complete, MainGrid, Content;
-    std::vector<cc::ObjectRef> SoundsArray, TaskArray, Appreciation, TaskParticles;
     cc::ObjectRef Popwromg;
     cc::ObjectRef CashAmountCollected, starstext, Items;
 
@@ -49,11 +49,6 @@ class GroceryScene : public cc::Component {
     void Celebrate();
     void NectTrue();
     void DelayAdLoad();
-    // Feedback
-    void ParticlesPlay();
-    void TaskPlay();
-    void AppreciationPlay();
-    void SoundsPlay();
 
     /// The list slot showing the product `item` is (the same picture), or -1.
     int SlotOf(const cc::Object& item) const;
