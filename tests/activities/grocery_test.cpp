@@ -148,6 +148,27 @@ TEST_F(CashCounter, TheCountdownShows15Then09AndThePopUpOpensAt00) {
     EXPECT_EQ(game::GameManager::Instance().cash1amount, made) << "the spawners stopped";
 }
 
+TEST_F(CashCounter, AnyNotePaysItsValueOnlyTheNewestFliesIntoTheTill) {
+    Start("MiniGameCash");
+    game::GameManager& gm = game::GameManager::Instance();
+    Frames(150);  // 2.5 s: three notes of 50 and two of 10 are falling
+    ASSERT_GE(gm.cash3amount, 2);
+    auto note = [&](int kind, int n) -> game::cashcollect& {
+        cc::Object* o = rt.world().Find(game::NoteName(kind, n));
+        EXPECT_NE(o, nullptr) << game::NoteName(kind, n);
+        return *o->Get<game::cashcollect>();
+    };
+    note(3, 1).CashCollection3();  // an older 50
+    EXPECT_EQ(gm.cashamount, 50);
+    Frames(45);
+    EXPECT_FALSE(Obj("MiniGameCash/Till/BoxCash3").activeSelf());
+    EXPECT_TRUE(Obj("MiniGameCash/Till/box3").activeSelf());
+    note(1, gm.cash1amount).CashCollection();  // the newest 10
+    EXPECT_EQ(gm.cashamount, 60);
+    Frames(40);
+    EXPECT_TRUE(Obj("MiniGameCash/Till/BoxCash1").activeSelf()) << "its fly-in ended in the till";
+}
+
 TEST_F(CashCounter, TheValidatorRefusesATemplateBoundToAnotherValue) {
     Start("MiniGameCash");
     auto* game = game::MiniGameCash::instance.get();
