@@ -67,6 +67,10 @@ void SetActive(const cc::ObjectRef& o, bool on) {
     if (cc::Object* obj = o.get()) obj->SetActive(on);
 }
 
+void SetText(const cc::ObjectRef& o, const std::string& text) {
+    if (cc::Object* t = o.get(); t && t->text) t->text->text = text;
+}
+
 void Vibrate(int ms) {
     if (cc::Runtime* rt = cc::Runtime::Current(); rt && rt->services().vibration)
         rt->services().vibration->Vibrate(ms);

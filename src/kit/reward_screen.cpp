@@ -1,6 +1,8 @@
 #include "kit/reward_screen.h"
 
 #include "core/game_manager.h"
+#include "core/grown_ups.h"
+#include "core/grown_ups_corner.h"
 #include "kit/effects.h"
 #include "kit/feedback.h"
 #include "kit/wallet.h"
@@ -49,6 +51,10 @@ void ScenetoolsExtra::Start() {
     check = true;
     taken_ = 0;
     GameManager::Instance().CoinCounter = 0;
+    // An activity played to its end: the grown-ups' summary counts it, and a session over its time
+    // limit rests after this screen.
+    grownups::RecordNow({.finished = 1});
+    if (PlayClock* clock = PlayClock::Current()) clock->ActivityFinished();
     cc::Runtime* rt = cc::Runtime::Current();
     cc::Object* panel = rt ? rt->world().Find("Coinzz") : nullptr;
     if (!panel) {

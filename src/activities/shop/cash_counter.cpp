@@ -92,10 +92,6 @@ int& NotesMade(int kind) {
     return kind == 1 ? gm.cash1amount : kind == 2 ? gm.cash2amount : gm.cash3amount;
 }
 
-void SetText(const cc::ObjectRef& label, const std::string& text) {
-    if (cc::Object* o = label.get(); o && o->text) o->text->text = text;
-}
-
 void Trigger(const cc::ObjectRef& player, const char* trigger) {
     if (cc::Object* o = player.get())
         if (auto* anim = o->Get<cc::Animator>()) anim->SetTrigger(trigger);
@@ -126,7 +122,7 @@ std::string NoteName(int kind, int n) {
 void MiniGameCash::Start() {
     instance = this;
     s = kSteps;
-    SetText(second, kit::CoinText(s));
+    kit::SetText(second, kit::CoinText(s));
     StartSequence(Countdown());
     if (cc::Object* mom = Mom.get())
         if (auto* anim = mom->Get<cc::Animator>()) anim->Play("MomCashIdle");
@@ -137,8 +133,8 @@ void MiniGameCash::Start() {
 }
 
 void MiniGameCash::Update() {
-    SetText(CashAmountCollected, std::to_string(GameManager::Instance().cashamount));
-    SetText(second, kit::CoinText(s));
+    kit::SetText(CashAmountCollected, std::to_string(GameManager::Instance().cashamount));
+    kit::SetText(second, kit::CoinText(s));
 }
 
 void MiniGameCash::OnDestroy() {

@@ -69,10 +69,6 @@ cc::Object* At(const std::vector<cc::ObjectRef>& list, int i) {
     return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(i)].get() : nullptr;
 }
 
-void SetText(const cc::ObjectRef& label, const std::string& text) {
-    if (cc::Object* o = label.get(); o && o->text) o->text->text = text;
-}
-
 void SetColour(cc::Object* o, cc::Color c) {
     if (!o) return;
     if (o->image) o->image->color = c;
@@ -136,9 +132,9 @@ void GroceryScene::Start() {
 
 void GroceryScene::Update() {
     GameManager& gm = GameManager::Instance();
-    SetText(CashAmountCollected, std::to_string(gm.cashamount));
+    kit::SetText(CashAmountCollected, std::to_string(gm.cashamount));
     kit::ShowWallet(starstext);
-    SetText(Items, std::to_string(gm.GroceryCounter));
+    kit::SetText(Items, std::to_string(gm.GroceryCounter));
 }
 
 void GroceryScene::OnDestroy() {
