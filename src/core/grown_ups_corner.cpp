@@ -6,6 +6,7 @@
 #include "ads/adverts.h"
 #include "core/grown_ups.h"
 #include "core/parental_gate.h"
+#include "kit/activity_events.h"
 #include "kit/feedback.h"
 #include "platform/log.h"
 #include "platform/media/media.h"
@@ -258,7 +259,16 @@ void TimeToRest::GrownUps() {
     });
 }
 
+namespace {
+// An activity played to its end: the summary counts it, and a session over its limit rests after it.
+void CountFinishedActivity(std::string_view) {
+    grownups::RecordNow({.finished = 1});
+    if (PlayClock* clock = PlayClock::Current()) clock->ActivityFinished();
+}
+}  // namespace
+
 void InstallGrownUps(cc::Runtime& rt) {
+    kit::ListenForRewardScreens(&CountFinishedActivity);
     InstallParentalGate(rt);
     grownups::ApplySettings(rt);
     cc::Object& keeper = rt.world().Create("PlayClock");

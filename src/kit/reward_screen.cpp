@@ -1,8 +1,7 @@
 #include "kit/reward_screen.h"
 
 #include "core/game_manager.h"
-#include "core/grown_ups.h"
-#include "core/grown_ups_corner.h"
+#include "kit/activity_events.h"
 #include "kit/effects.h"
 #include "kit/feedback.h"
 #include "kit/wallet.h"
@@ -46,15 +45,16 @@ std::string ScenetoolsExtra::NextSceneAfter(int buildIndex) {
     }
 }
 
+void ScenetoolsExtra::OnEnable() {
+    // Each showing counts as a finished activity (the kitchen shows its reward screen once per dish).
+    if (cc::Runtime* rt = cc::Runtime::Current()) kit::RewardScreenShown(rt->scenes().currentName());
+}
+
 void ScenetoolsExtra::Start() {
     count = 0;
     check = true;
     taken_ = 0;
     GameManager::Instance().CoinCounter = 0;
-    // An activity played to its end: the grown-ups' summary counts it, and a session over its time
-    // limit rests after this screen.
-    grownups::RecordNow({.finished = 1});
-    if (PlayClock* clock = PlayClock::Current()) clock->ActivityFinished();
     cc::Runtime* rt = cc::Runtime::Current();
     cc::Object* panel = rt ? rt->world().Find("Coinzz") : nullptr;
     if (!panel) {

@@ -34,6 +34,9 @@ constexpr Window kMovingOn[] = {
     {"Loading", 1.0, 14.0},
     // Notes are made until its countdown ends (11.2 s) and fall for 7 s; under its pop-up it holds still.
     {"MiniGameCash", 18.5, 3.0},
+    // The runner never rests while it runs: it copies a template every 2 s and logs each spawn and
+    // contact. Its run has ended by 40 s (the sixth hurdle); the scroll and the bird go on and are counted.
+    {"BabyCrawlingMiniGame", 40.0, 3.0},
 };
 
 Window WindowOf(const std::string& scene) {
