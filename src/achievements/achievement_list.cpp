@@ -22,6 +22,16 @@ namespace {
 
 constexpr const char* kFile = "assets/achievements.json";
 
+// 'field', built by appending: GCC 12 at -O3 reports a false overlap in "'" + std::string(...).
+std::string Quoted(std::string_view text) {
+    std::string q;
+    q.reserve(text.size() + 2);
+    q += '\'';
+    q += text;
+    q += '\'';
+    return q;
+}
+
 // Reads one entry, adding a line to `errors` for every mistake.
 class EntryReader {
   public:
@@ -33,11 +43,11 @@ class EntryReader {
     std::string Text(const char* field, bool required) {
         const cc::Value* f = v_.Find(field);
         if (!f) {
-            if (required) Fail("'" + std::string(field) + "' is missing");
+            if (required) Fail(Quoted(field) + " is missing");
             return {};
         }
         if (!f->IsString() || (required && f->AsString().empty())) {
-            Fail("'" + std::string(field) + "' must be a non-empty text");
+            Fail(Quoted(field) + " must be a non-empty text");
             return {};
         }
         return f->AsString();
@@ -47,7 +57,7 @@ class EntryReader {
     float Positive(const cc::Value* f, const std::string& field, float fallback) {
         if (!f) return fallback;
         if (!f->IsNumber() || !std::isfinite(static_cast<float>(f->AsNumber())) || f->AsNumber() <= 0) {
-            Fail("'" + field + "' must be a number above 0, found " + f->ToJson());
+            Fail(Quoted(field) + " must be a number above 0, found " + f->ToJson());
             return fallback;
         }
         return static_cast<float>(f->AsNumber());

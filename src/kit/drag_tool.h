@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/arming.h"
 #include "platform/math.h"
 #include "platform/scene/component.h"
 #include "platform/scene/object.h"
@@ -143,14 +144,12 @@ void PlaceOnOutline(cc::Object& tool, cc::Object& outline, ToolStyle::Order whic
 }
 
 /// Turns an object into a tool at run time: a box touch shape of `size` (local units) and the tool
-/// component, which starts (and takes its home) in the next frame.
+/// component, which starts (and takes its home) in the next frame. Arming a tool that is armed already
+/// keeps its component and its shape (kit/arming.h), so nothing it does counts twice.
 template <class T>
 T* MakeTool(cc::Object& o, cc::Vec3 size) {
-    cc::Shape s;
-    s.kind = cc::ShapeKind::Box;
-    s.size = size;
-    o.AddShape(s);
-    return o.Add<T>();
+    ArmShape(o, size);
+    return AddOnce<T>(o);
 }
 
 /// Retires a tool whose work is done: its touch shape and its tool component go.
