@@ -71,6 +71,11 @@ void SetText(const cc::ObjectRef& o, const std::string& text) {
     if (cc::Object* t = o.get(); t && t->text) t->text->text = text;
 }
 
+void Vibrate(int ms) {
+    if (cc::Runtime* rt = cc::Runtime::Current(); rt && rt->services().vibration)
+        rt->services().vibration->Vibrate(ms);
+}
+
 void LoadScene(const std::string& name) {
     if (cc::Runtime* rt = cc::Runtime::Current()) rt->scenes().LoadScene(name);
 }

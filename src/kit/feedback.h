@@ -39,6 +39,9 @@ void SetText(const cc::ObjectRef& o, const std::string& text);
 /// share sheet with `text`. False (logged) when it could not be done.
 bool ShareScreen(std::string_view text);
 
+/// A buzz of `ms` milliseconds (the feedback of a refused or rewarded touch); nothing outside a run.
+void Vibrate(int ms);
+
 /// Requests a scene by name at the end of the frame (logged when the build list lacks it).
 void LoadScene(const std::string& name);
 
