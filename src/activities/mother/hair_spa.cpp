@@ -1,0 +1,204 @@
+#include "activities/mother/hair_spa.h"
+
+#include "activities/mother/hair_spa_tools.h"
+#include "ads/adverts.h"
+#include "core/game_manager.h"
+#include "kit/feedback.h"
+#include "kit/hinted_tool.h"
+#include "kit/remarks.h"
+#include "kit/wallet.h"
+#include "platform/log.h"
+#include "platform/motion/animator.h"
+#include "platform/motion/motion.h"
+#include "platform/runtime.h"
+#include "platform/scene/registry.h"
+
+namespace game {
+
+cc::Handle<MomHairSpa> MomHairSpa::instance;
+
+CC_REGISTER_COMPONENT(MomHairSpa) {
+    r.Field("Shampo", &MomHairSpa::Shampo)
+        .Field("Shower", &MomHairSpa::Shower)
+        .Field("Dryer", &MomHairSpa::Dryer)
+        .Field("Bubbles", &MomHairSpa::Bubbles)
+        .Field("BarBg", &MomHairSpa::BarBg)
+        .Field("Bar", &MomHairSpa::Bar)
+        .Field("Mom", &MomHairSpa::Mom)
+        .Field("NextbtnImage", &MomHairSpa::NextbtnImage)
+        .Field("StarsClick", &MomHairSpa::StarsClick)
+        .Field("SoundsArray", &MomHairSpa::SoundsArray)
+        .Field("MomExp", &MomHairSpa::MomExp)
+        .Field("TaskArray", &MomHairSpa::TaskArray)
+        .Field("Appreciation", &MomHairSpa::Appreciation)
+        .Field("TaskParticles", &MomHairSpa::TaskParticles)
+        .Field("starstext", &MomHairSpa::starstext)
+        .Field("NextCount", &MomHairSpa::NextCount)
+        .Op("ShampoBack", &MomHairSpa::ShampoBack)
+        .Op("ShowerTime", &MomHairSpa::ShowerTime)
+        .Op("ShowerBack", &MomHairSpa::ShowerBack)
+        .Op("DryerTime", &MomHairSpa::DryerTime)
+        .Op("DryerBack", &MomHairSpa::DryerBack)
+        .Op("NextBtn", &MomHairSpa::NextBtn)
+        .Op("Home", &MomHairSpa::Home)
+        .Op("ParticlesPlay", &MomHairSpa::ParticlesPlay)
+        .Op("TaskPlay", &MomHairSpa::TaskPlay)
+        .Op("AppreciationPlay", &MomHairSpa::AppreciationPlay)
+        .Op("SoundsPlay", &MomHairSpa::SoundsPlay);
+}
+
+namespace {
+constexpr const char* kHub = "SelectionScene";
+constexpr float kGlide = 0.5f;
+constexpr cc::Vec3 kToolRest{0, 0, 0};  // each tool's place on the shelf is its holder's origin
+
+cc::Motion& Motion() {
+    return cc::Runtime::Current()->motion();
+}
+
+
+void SetBubbles(const std::vector<cc::ObjectRef>& bubbles, void (*fn)(cc::Object&)) {
+    for (const cc::ObjectRef& b : bubbles)
+        if (cc::Object* o = b.get()) fn(*o);
+}
+}  // namespace
+
+void MomHairSpa::Start() {
+    instance = this;
+    stage_ = Stage::Shampoo;
+    NextCount = 0;
+    GameManager::Instance().showercounter = 0;
+    StartSequence(kit::Remarks(MomExp, 3));
+    ads::StartBanner(*this, "MomHairSpa");
+    StartSequence(kit::RefreshWalletLabels({starstext}));
+}
+
+void MomHairSpa::OnDestroy() {
+    if (instance.get() == this) instance.reset();
+}
+
+float MomHairSpa::BarFill() const {
+    cc::Object* b = Bar.get();
+    return b && b->image ? b->image->fillAmount : 0.0f;
+}
+
+void MomHairSpa::SetBarFill(float f) {
+    if (cc::Object* b = Bar.get(); b && b->image) b->image->fillAmount = f;
+}
+
+void MomHairSpa::MomPlays(const char* state) {
+    if (cc::Object* m = Mom.get())
+        if (auto* anim = m->Get<cc::Animator>()) anim->Play(state);
+}
+
+void MomHairSpa::Remark() {
+    kit::PlayRandomSound(MomExp, 3);
+}
+
+// Shampoo ---------------------------------------------------------------------------------------------
+
+void MomHairSpa::ShampoBack() {
+    if (stage_ != Stage::Shampoo) return;
+    stage_ = Stage::ShampooLeaving;
+    cc::Log("DoneShampo");
+    StageFeedback();
+    // Bubbles the shampoo missed show as fully as the rest.
+    SetBubbles(Bubbles, [](cc::Object& b) {
+        if (b.sprite) b.sprite->color = {1, 1, 1, 1};
+        if (b.image) b.image->color = {1, 1, 1, 1};
+    });
+    SetBarFill(0);
+    MomPlays("MomHappy2");
+    Remark();
+    cc::Object* shampoo = Shampo.get();
+    if (!shampoo) return;
+    kit::PutAway<MomHairDrag>(*shampoo, kit::LookOf(kHairLooks, "Shampo"), 0);
+    Motion().Move(*shampoo, kToolRest, kGlide).Ease(cc::Easing::Linear).OnComplete(this, [this] { ShowerTime(); });
+}
+
+// Shower ----------------------------------------------------------------------------------------------
+
+void MomHairSpa::ShowerTime() {
+    if (stage_ != Stage::ShampooLeaving) return;
+    stage_ = Stage::Shower;
+    SetBubbles(Bubbles, [](cc::Object& b) {
+        if (b.shape) b.shape->enabled = true;
+    });
+    kit::SetActive(BarBg, true);
+    kit::Arm<MomHairDrag>(Shower.get());
+}
+
+void MomHairSpa::ShowerBack() {
+    if (stage_ != Stage::Shower) return;
+    stage_ = Stage::ShowerLeaving;
+    cc::Log("DoneShower");
+    StageFeedback();
+    SetBubbles(Bubbles, [](cc::Object& b) { b.SetActive(false); });
+    kit::SetActive(BarBg, false);
+    SetBarFill(0);
+    MomPlays("MomHappy2");
+    Remark();
+    cc::Object* shower = Shower.get();
+    if (!shower) return;
+    kit::PutAway<MomHairDrag>(*shower, kit::LookOf(kHairLooks, "Shower"), 0);
+    Motion().Move(*shower, kToolRest, kGlide).Ease(cc::Easing::Linear).OnComplete(this, [this] { DryerTime(); });
+}
+
+// Dryer -----------------------------------------------------------------------------------------------
+
+void MomHairSpa::DryerTime() {
+    if (stage_ != Stage::ShowerLeaving) return;
+    stage_ = Stage::Dryer;
+    kit::SetActive(BarBg, true);
+    kit::Arm<MomHairDrag>(Dryer.get());
+}
+
+void MomHairSpa::DryerBack() {
+    if (stage_ != Stage::Dryer) return;
+    stage_ = Stage::DryerLeaving;
+    StageFeedback();
+    kit::SetActive(BarBg, false);
+    SetBarFill(0);
+    kit::SetActive(NextbtnImage, true);
+    MomPlays("MomHappy");
+    Remark();
+    cc::Object* dryer = Dryer.get();
+    if (!dryer) return;
+    kit::PutAway<MomHairDrag>(*dryer, kit::LookOf(kHairLooks, "Dryer"), 0);
+    Motion().Move(*dryer, kToolRest, kGlide).Ease(cc::Easing::Linear).OnComplete(this, [this] {
+        stage_ = Stage::End;
+        kit::ShowRewardScreen(StarsClick);
+    });
+}
+
+// The end ---------------------------------------------------------------------------------------------
+
+void MomHairSpa::NextBtn() {
+    ++NextCount;
+    kit::LoadScene(kHub);
+}
+
+void MomHairSpa::Home() {
+    kit::LoadScene(kHub);
+}
+
+void MomHairSpa::ParticlesPlay() {
+    kit::PlayRandomParticles(TaskParticles, 6);
+}
+void MomHairSpa::TaskPlay() {
+    kit::PlayRandomSound(TaskArray, 5);
+}
+void MomHairSpa::AppreciationPlay() {
+    kit::PlayRandomSound(Appreciation, 5);
+}
+void MomHairSpa::SoundsPlay() {
+    kit::PlayRandomSound(SoundsArray, 4);
+}
+
+void MomHairSpa::StageFeedback() {
+    TaskPlay();
+    ParticlesPlay();
+    AppreciationPlay();
+}
+
+}  // namespace game
