@@ -186,6 +186,21 @@ TEST_F(Spa, ExitsLoadTheHairSpaWithOrWithoutItsAdvertAndTheHub) {
     }
 }
 
+TEST_F(Spa, SceneDataChecksNameWhatAStageWouldMiss) {
+    EXPECT_EQ(spa->Problems(), std::vector<std::string>{});
+    for (int i = 1; i <= 6; ++i) Spot(i).mask.reset();
+    for (int i = 1; i <= 5; ++i) Bubble(i).tag = "Untagged";
+    Obj("Spa/TowelHolder/Towel").name = "towel";
+    Obj("Spa/Sounds/DragSound").SetActive(false);
+    Frames(1);
+    EXPECT_EQ(spa->Problems(), (std::vector<std::string>{
+                                   "'Towel' is 'towel'; the tools answer only to \"Towel\"",
+                                   "26 spots tagged \"Soap\" have a sprite mask and a touch shape; the stage needs 27",
+                                   "'SoapBubble' has 19 objects tagged \"Shower\" with a touch shape; the stage needs 20",
+                                   "no active object named \"DragSound\"",
+                               }));
+}
+
 // The hair spa -----------------------------------------------------------------------------------------
 
 class HairSpa : public cctest::SceneTest {
@@ -279,6 +294,17 @@ TEST_F(HairSpa, ThirteenLeftPassesDryTheHairAndRightPassesNeverDo) {
     EXPECT_EQ(spa->stage(), MomHairSpa::Stage::End);
     EXPECT_EQ(rt.services().vibration->lengths().size(), buzzes + 40 + 13)
         << "every left or right contact of the stage buzzes";
+}
+
+TEST_F(HairSpa, SceneDataChecksNameWhatAStageWouldMiss) {
+    EXPECT_EQ(spa->Problems(), std::vector<std::string>{});
+    Obj("HairSpa/Mom/LeftZone").RemoveShape();
+    Bubble(35).tag = "Untagged";
+    Frames(1);
+    EXPECT_EQ(spa->Problems(), (std::vector<std::string>{
+                                   "'Bubbles' has 34 objects tagged \"Soap\" with a touch shape; the stage needs 35",
+                                   "the dryer needs a \"Left\" and a \"Right\" zone with a touch shape",
+                               }));
 }
 
 TEST_F(HairSpa, NextAndHomeBothLeaveForTheHubWithNoAdvert) {

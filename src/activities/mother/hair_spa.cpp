@@ -6,6 +6,7 @@
 #include "kit/feedback.h"
 #include "kit/hinted_tool.h"
 #include "kit/remarks.h"
+#include "kit/scene_checks.h"
 #include "kit/wallet.h"
 #include "platform/log.h"
 #include "platform/motion/animator.h"
@@ -71,6 +72,23 @@ void MomHairSpa::Start() {
     StartSequence(kit::Remarks(MomExp, 3));
     ads::StartBanner(*this, "MomHairSpa");
     StartSequence(kit::RefreshWalletLabels({starstext}));
+}
+
+std::vector<std::string> MomHairSpa::Problems() const {
+    std::vector<std::string> out;
+    kit::NeedObject(Shampo, "Shampo", "Shampo", out);
+    kit::NeedObject(Shower, "Shower", "Shower", out);
+    kit::NeedObject(Dryer, "Dryer", "Dryer", out);
+    kit::NeedCount(Bubbles, "Bubbles", "Soap", kShampooBubbles, out);
+    // Drying ends only on the left: a scene without both zones could never finish or never swing back.
+    bool left = false, right = false;
+    world().ForEach([&](const cc::Object& o) {
+        left = left || (o.tag == "Left" && o.shape);
+        right = right || (o.tag == "Right" && o.shape);
+    });
+    if (!left || !right) out.push_back("the dryer needs a \"Left\" and a \"Right\" zone with a touch shape");
+    kit::NeedNamed(world(), {"ShampoSound", "ShowerSound", "DryerSound", "DragSound"}, out);
+    return out;
 }
 
 void MomHairSpa::OnDestroy() {

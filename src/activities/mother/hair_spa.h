@@ -6,6 +6,7 @@
 //
 // The controller owns the chain; the tools (hair_spa_tools.h) report to it through `instance`. Each
 // stage is armed once and ended once, however many contacts begin in the same step.
+#include <string>
 #include <vector>
 
 #include "platform/scene/component.h"
@@ -36,6 +37,7 @@ class MomHairSpa : public cc::Component {
     int NextCount = 0;
 
     void Start() override;
+    std::vector<std::string> Problems() const override;
     void OnDestroy() override;
 
     void ShampoBack();

@@ -9,6 +9,7 @@
 #include "kit/feedback.h"
 #include "kit/hinted_tool.h"
 #include "kit/remarks.h"
+#include "kit/scene_checks.h"
 #include "kit/wallet.h"
 #include "platform/log.h"
 #include "platform/motion/motion.h"
@@ -94,6 +95,18 @@ void MomSpa::Start() {
     StartSequence(kit::Remarks(MomExp, 3));
     ads::StartBanner(*this, "MomSpa");
     StartSequence(kit::RefreshWalletLabels({starstext}));
+}
+
+std::vector<std::string> MomSpa::Problems() const {
+    std::vector<std::string> out;
+    kit::NeedObject(Soap, "Soap", "Soap", out);
+    kit::NeedObject(Shower, "Shower", "Shower", out);
+    kit::NeedObject(Towel, "Towel", "Towel", out);
+    kit::NeedMaskedSpots(world(), "Soap", kSoapSpots, out);
+    kit::NeedCount(SoapBubble, "SoapBubble", "Shower", kBubbles, out);
+    kit::NeedCount({WaterDrop}, "WaterDrop", "water", 1, out);
+    kit::NeedNamed(world(), {"Soapsound", "ShowerSound", "TowelSound", "DragSound", "SoapBuble"}, out);
+    return out;
 }
 
 void MomSpa::OnDestroy() {

@@ -6,6 +6,7 @@
 //
 // The controller owns the chain; the tools (spa_tools.h) report to it through `instance`. Each stage is
 // armed once and ended once, however many contacts begin in the same step.
+#include <string>
 #include <vector>
 
 #include "platform/scene/component.h"
@@ -43,6 +44,7 @@ class MomSpa : public cc::Component {
     int count = 0;  ///< face slices taken off
 
     void Start() override;
+    std::vector<std::string> Problems() const override;
     void OnDestroy() override;
 
     void SoapTime();
