@@ -52,6 +52,12 @@ void PlayParticlesOf(const std::string& objectName) {
     if (cc::Object* o = rt->world().Find(objectName)) PlayParticles(o);
 }
 
+void StopParticlesOf(const std::string& objectName) {
+    cc::Runtime* rt = cc::Runtime::Current();
+    if (!rt) return;
+    if (cc::Object* o = rt->world().Find(objectName); o && o->particles) rt->particles().Stop(*o);
+}
+
 bool ShowRewardScreen(const cc::ObjectRef& starsClick) {
     cc::Object* o = starsClick.get();
     ScenetoolsExtra* screen = o ? o->Get<ScenetoolsExtra>() : nullptr;

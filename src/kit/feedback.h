@@ -25,6 +25,8 @@ void PlayParticles(const cc::ObjectRef& effect);
 /// The sound / particle effect of the first active object with that name (e.g. "DragSound").
 void PlaySoundOf(const std::string& objectName);
 void PlayParticlesOf(const std::string& objectName);
+/// Stops the particle effect of the first active object with that name; nothing when it is absent.
+void StopParticlesOf(const std::string& objectName);
 
 /// Enables the reward screen component on `starsClick` (its start step runs in the next frame).
 /// False with a log line when the object or the component is missing.

@@ -36,6 +36,12 @@ cc::Runtime& Rt() {
 void Buzz() {
     if (Rt().services().vibration) Rt().services().vibration->Vibrate(50);
 }
+/// The dryer's nozzle is drawn on its left: on the left of the head it turns round to blow at her.
+void FaceTheHead(cc::Object& dryer, bool onTheLeft) {
+    if (dryer.sprite) dryer.sprite->flipX = onTheLeft;
+    if (cc::Object* blowing = dryer.world().Get(dryer.Child(1)); blowing && blowing->sprite)
+        blowing->sprite->flipX = onTheLeft;
+}
 }  // namespace
 
 // ShampoColl -----------------------------------------------------------------------------------------
@@ -88,6 +94,7 @@ void DryerColl::OnContactBegin(cc::Object& other) {
     if (cc::Object* old = OldHair.get()) kit::SetAlpha(*old, 0);
     if (cc::Object* l = HairLeft.get()) l->SetActive(left);
     if (cc::Object* r = HairRight.get()) r->SetActive(!left);
+    FaceTheHead(object(), left);
     cc::Object* wet = WaterDrop.get();
     if (left && wet) kit::SetAlpha(*wet, kit::Alpha(*wet) - kDry);
     spa->SetBarFill(spa->BarFill() + kDry);

@@ -147,6 +147,8 @@ void MomSpa::SoapBack() {
     cc::Object* soap = Soap.get();
     if (!soap) return;
     kit::PutAway<MomSpaDrag>(*soap, kit::LookOf(kSpaLooks, "Soap"), 0);
+    // The foam stops bubbling with the soap gone (it loops for as long as the soap rubs).
+    kit::StopParticlesOf("SoapBuble");
     Motion().Move(*soap, kSoapRest, kGlide).Ease(cc::Easing::Linear).OnComplete(this, [this] { ShowerTime(); });
 }
 
