@@ -32,6 +32,10 @@ void StopParticlesOf(const std::string& objectName);
 /// False with a log line when the object or the component is missing.
 bool ShowRewardScreen(const cc::ObjectRef& starsClick);
 
+/// The fill of a UI image a field refers to (0 when it is gone), and a write of it.
+float FillOf(const cc::ObjectRef& bar);
+void SetFill(const cc::ObjectRef& bar, float amount);
+
 /// Activates or deactivates an object a field refers to; nothing when it is gone.
 void SetActive(const cc::ObjectRef& o, bool on);
 

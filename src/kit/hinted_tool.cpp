@@ -2,6 +2,7 @@
 
 #include "platform/media/media.h"
 #include "platform/motion/animator.h"
+#include "platform/motion/motion.h"
 #include "platform/runtime.h"
 
 namespace game::kit {
@@ -95,16 +96,24 @@ void HintedTool::Abandoned() {
 }
 
 cc::Vec3 DrawnBox(const cc::Object& o) {
-    if (o.sprite && o.sprite->size.x > 0 && o.sprite->size.y > 0) return {o.sprite->size.x, o.sprite->size.y, 1};
+    if (o.sprite && o.sprite->size.x > 0 && o.sprite->size.y > 0)
+        return {o.sprite->size.x, o.sprite->size.y, 1};
     return {1, 1, 1};
 }
 
-void PutAwayLook(cc::Object& tool, const ToolLook* look, int restingOrder) {
+void PutAwayLook(cc::Object& tool, const ToolLook* look, std::optional<int> restingOrder) {
     RetireHint(tool);
     SetPicture(&tool, true);
     if (look && look->inUse) ShowInUse(tool, *look, false);
     if (look) SetSound(look->sound, false);
-    if (tool.sprite) tool.sprite->sortingOrder = restingOrder;
+    if (tool.sprite && restingOrder) tool.sprite->sortingOrder = *restingOrder;
+}
+
+void GlideHome(const cc::Component& owner, cc::Object& tool, cc::Vec3 rest, float seconds,
+               std::function<void()> then) {
+    cc::Runtime* rt = cc::Runtime::Current();
+    if (!rt) return;
+    rt->motion().Move(tool, rest, seconds).Ease(cc::Easing::Linear).OnComplete(&owner, std::move(then));
 }
 
 }  // namespace game::kit

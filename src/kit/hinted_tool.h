@@ -9,6 +9,8 @@
 //       std::span<const kit::ToolLook> Looks() const override { return kSpaLooks; }
 //   };
 //   kit::PutAway<MomSpaDrag>(soap, kit::LookOf(kSpaLooks, "Soap"), 0);   // the stage is over
+#include <functional>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -18,10 +20,10 @@
 namespace game::kit {
 
 struct ToolLook {
-    std::string_view name;       ///< the tool object's name
-    bool inUse = false;          ///< child 1's picture and child 1's child 0 particles while held
-    std::string_view sound;      ///< object name of the tool's running sound: stopped on release
-    bool soundOnPress = false;   ///< ...and started by the press
+    std::string_view name;      ///< the tool object's name
+    bool inUse = false;         ///< child 1's picture and child 1's child 0 particles while held
+    std::string_view sound;     ///< object name of the tool's running sound: stopped on release
+    bool soundOnPress = false;  ///< ...and started by the press
 };
 
 /// The look listed for that object name, or nullptr.
@@ -65,13 +67,28 @@ void Arm(cc::Object* tool) {
 }
 
 /// A tool whose stage is over: tool component and touch shape go, the hint is retired, the resting look
-/// comes back (own picture on, child 1's off, particles and sound stopped) and its drawing order is
-/// `restingOrder`. The caller then moves it away.
-void PutAwayLook(cc::Object& tool, const ToolLook* look, int restingOrder);
+/// comes back (own picture on, child 1's off, particles and sound stopped) and, when given, its drawing
+/// order becomes `restingOrder`. The caller then moves it away.
+void PutAwayLook(cc::Object& tool, const ToolLook* look, std::optional<int> restingOrder);
 template <class T>
-void PutAway(cc::Object& tool, const ToolLook* look, int restingOrder) {
+void PutAway(cc::Object& tool, const ToolLook* look, std::optional<int> restingOrder) {
     RetireTool<T>(tool);
     PutAwayLook(tool, look, restingOrder);
+}
+
+/// Glides the tool to `rest` (local position, linear) in `seconds`, then runs `then` unless `owner` is
+/// gone by then.
+void GlideHome(const cc::Component& owner, cc::Object& tool, cc::Vec3 rest, float seconds,
+               std::function<void()> then);
+
+/// The usual end of a tool's stage: put away, glided home, then the next stage.
+template <class T>
+void PutAwayAndGlide(const cc::Component& owner, cc::Object* tool, const ToolLook* look,
+                     std::optional<int> restingOrder, cc::Vec3 rest, float seconds,
+                     std::function<void()> then) {
+    if (!tool) return;
+    PutAway<T>(*tool, look, restingOrder);
+    GlideHome(owner, *tool, rest, seconds, std::move(then));
 }
 
 }  // namespace game::kit

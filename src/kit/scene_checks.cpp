@@ -22,7 +22,8 @@ void NeedMaskedSpots(const cc::World& world, std::string_view tag, int min, std:
                       "\" have a sprite mask and a touch shape; the stage needs " + std::to_string(min));
 }
 
-void NeedObject(const cc::ObjectRef& ref, std::string_view field, std::string_view name, std::vector<std::string>& out) {
+void NeedObject(const cc::ObjectRef& ref, std::string_view field, std::string_view name,
+                std::vector<std::string>& out) {
     const cc::Object* o = ref.get();
     if (!o)
         out.push_back("'" + std::string(field) + "' is not set");
@@ -31,7 +32,8 @@ void NeedObject(const cc::ObjectRef& ref, std::string_view field, std::string_vi
                       std::string(name) + "\"");
 }
 
-void NeedNamed(const cc::World& world, std::initializer_list<std::string_view> names, std::vector<std::string>& out) {
+void NeedNamed(const cc::World& world, std::initializer_list<std::string_view> names,
+               std::vector<std::string>& out) {
     for (std::string_view n : names)
         if (!world.Find(n)) out.push_back("no active object named \"" + std::string(n) + "\"");
 }

@@ -22,8 +22,10 @@ void NeedCount(const std::vector<cc::ObjectRef>& list, std::string_view field, s
 /// At least `min` objects of the world carry the tag, a sprite mask and a touch shape.
 void NeedMaskedSpots(const cc::World& world, std::string_view tag, int min, std::vector<std::string>& out);
 /// The reference is set and names an object called `name`.
-void NeedObject(const cc::ObjectRef& ref, std::string_view field, std::string_view name, std::vector<std::string>& out);
+void NeedObject(const cc::ObjectRef& ref, std::string_view field, std::string_view name,
+                std::vector<std::string>& out);
 /// Objects the game looks up by name must be there and active when looked up.
-void NeedNamed(const cc::World& world, std::initializer_list<std::string_view> names, std::vector<std::string>& out);
+void NeedNamed(const cc::World& world, std::initializer_list<std::string_view> names,
+               std::vector<std::string>& out);
 
 }  // namespace game::kit

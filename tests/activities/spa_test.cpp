@@ -193,12 +193,13 @@ TEST_F(Spa, SceneDataChecksNameWhatAStageWouldMiss) {
     Obj("Spa/TowelHolder/Towel").name = "towel";
     Obj("Spa/Sounds/DragSound").SetActive(false);
     Frames(1);
-    EXPECT_EQ(spa->Problems(), (std::vector<std::string>{
-                                   "'Towel' is 'towel'; the tools answer only to \"Towel\"",
-                                   "26 spots tagged \"Soap\" have a sprite mask and a touch shape; the stage needs 27",
-                                   "'SoapBubble' has 19 objects tagged \"Shower\" with a touch shape; the stage needs 20",
-                                   "no active object named \"DragSound\"",
-                               }));
+    EXPECT_EQ(spa->Problems(),
+              (std::vector<std::string>{
+                  "'Towel' is 'towel'; the tools answer only to \"Towel\"",
+                  "26 spots tagged \"Soap\" have a sprite mask and a touch shape; the stage needs 27",
+                  "'SoapBubble' has 19 objects tagged \"Shower\" with a touch shape; the stage needs 20",
+                  "no active object named \"DragSound\"",
+              }));
 }
 
 // The hair spa -----------------------------------------------------------------------------------------
@@ -212,7 +213,9 @@ class HairSpa : public cctest::SceneTest {
     }
     cc::Object& Bubble(int i) { return Obj("HairSpa/Mom/Bubbles/Bubble" + std::to_string(i)); }
     game::ShampoColl& Shampoo() { return *Obj("HairSpa/ShampoHolder/Shampo").Get<game::ShampoColl>(); }
-    game::ShowerHair& Shower() { return *Obj("HairSpa/ShowerHolder/Shower/ShowerColl").Get<game::ShowerHair>(); }
+    game::ShowerHair& Shower() {
+        return *Obj("HairSpa/ShowerHolder/Shower/ShowerColl").Get<game::ShowerHair>();
+    }
     game::DryerColl& Dryer() { return *Obj("HairSpa/DryerHolder/Dryer").Get<game::DryerColl>(); }
     void ShampooAll(int n) {
         for (int i = 1; i <= n; ++i) Shampoo().OnContactBegin(Bubble((i - 1) % 35 + 1));
@@ -301,10 +304,11 @@ TEST_F(HairSpa, SceneDataChecksNameWhatAStageWouldMiss) {
     Obj("HairSpa/Mom/LeftZone").RemoveShape();
     Bubble(35).tag = "Untagged";
     Frames(1);
-    EXPECT_EQ(spa->Problems(), (std::vector<std::string>{
-                                   "'Bubbles' has 34 objects tagged \"Soap\" with a touch shape; the stage needs 35",
-                                   "the dryer needs a \"Left\" and a \"Right\" zone with a touch shape",
-                               }));
+    EXPECT_EQ(spa->Problems(),
+              (std::vector<std::string>{
+                  "'Bubbles' has 34 objects tagged \"Soap\" with a touch shape; the stage needs 35",
+                  "the dryer needs a \"Left\" and a \"Right\" zone with a touch shape",
+              }));
 }
 
 TEST_F(HairSpa, NextAndHomeBothLeaveForTheHubWithNoAdvert) {

@@ -53,11 +53,6 @@ constexpr const char* kHub = "SelectionScene";
 constexpr float kGlide = 0.5f;
 constexpr cc::Vec3 kToolRest{0, 0, 0};  // each tool's place on the shelf is its holder's origin
 
-cc::Motion& Motion() {
-    return cc::Runtime::Current()->motion();
-}
-
-
 void SetBubbles(const std::vector<cc::ObjectRef>& bubbles, void (*fn)(cc::Object&)) {
     for (const cc::ObjectRef& b : bubbles)
         if (cc::Object* o = b.get()) fn(*o);
@@ -96,12 +91,11 @@ void MomHairSpa::OnDestroy() {
 }
 
 float MomHairSpa::BarFill() const {
-    cc::Object* b = Bar.get();
-    return b && b->image ? b->image->fillAmount : 0.0f;
+    return kit::FillOf(Bar);
 }
 
 void MomHairSpa::SetBarFill(float f) {
-    if (cc::Object* b = Bar.get(); b && b->image) b->image->fillAmount = f;
+    kit::SetFill(Bar, f);
 }
 
 void MomHairSpa::MomPlays(const char* state) {
@@ -109,29 +103,30 @@ void MomHairSpa::MomPlays(const char* state) {
         if (auto* anim = m->Get<cc::Animator>()) anim->Play(state);
 }
 
-void MomHairSpa::Remark() {
-    kit::PlayRandomSound(MomExp, 3);
+bool MomHairSpa::Leave(Stage from, const char* momState) {
+    if (stage_ != from) return false;
+    stage_ = static_cast<Stage>(static_cast<int>(from) + 1);
+    StageFeedback();
+    kit::SetActive(BarBg, false);
+    SetBarFill(0);
+    MomPlays(momState);
+    kit::PlayRandomSound(MomExp, 3);  // a remark
+    return true;
 }
 
 // Shampoo ---------------------------------------------------------------------------------------------
 
 void MomHairSpa::ShampoBack() {
-    if (stage_ != Stage::Shampoo) return;
-    stage_ = Stage::ShampooLeaving;
+    if (!Leave(Stage::Shampoo, "MomHappy2")) return;
     cc::Log("DoneShampo");
-    StageFeedback();
+    kit::SetActive(BarBg, true);  // the bar stays up from the shampoo into the shower
     // Bubbles the shampoo missed show as fully as the rest.
     SetBubbles(Bubbles, [](cc::Object& b) {
         if (b.sprite) b.sprite->color = {1, 1, 1, 1};
         if (b.image) b.image->color = {1, 1, 1, 1};
     });
-    SetBarFill(0);
-    MomPlays("MomHappy2");
-    Remark();
-    cc::Object* shampoo = Shampo.get();
-    if (!shampoo) return;
-    kit::PutAway<MomHairDrag>(*shampoo, kit::LookOf(kHairLooks, "Shampo"), 0);
-    Motion().Move(*shampoo, kToolRest, kGlide).Ease(cc::Easing::Linear).OnComplete(this, [this] { ShowerTime(); });
+    kit::PutAwayAndGlide<MomHairDrag>(*this, Shampo.get(), kit::LookOf(kHairLooks, "Shampo"), 0, kToolRest,
+                                      kGlide, [this] { ShowerTime(); });
 }
 
 // Shower ----------------------------------------------------------------------------------------------
@@ -147,19 +142,11 @@ void MomHairSpa::ShowerTime() {
 }
 
 void MomHairSpa::ShowerBack() {
-    if (stage_ != Stage::Shower) return;
-    stage_ = Stage::ShowerLeaving;
+    if (!Leave(Stage::Shower, "MomHappy2")) return;
     cc::Log("DoneShower");
-    StageFeedback();
     SetBubbles(Bubbles, [](cc::Object& b) { b.SetActive(false); });
-    kit::SetActive(BarBg, false);
-    SetBarFill(0);
-    MomPlays("MomHappy2");
-    Remark();
-    cc::Object* shower = Shower.get();
-    if (!shower) return;
-    kit::PutAway<MomHairDrag>(*shower, kit::LookOf(kHairLooks, "Shower"), 0);
-    Motion().Move(*shower, kToolRest, kGlide).Ease(cc::Easing::Linear).OnComplete(this, [this] { DryerTime(); });
+    kit::PutAwayAndGlide<MomHairDrag>(*this, Shower.get(), kit::LookOf(kHairLooks, "Shower"), 0, kToolRest,
+                                      kGlide, [this] { DryerTime(); });
 }
 
 // Dryer -----------------------------------------------------------------------------------------------
@@ -172,21 +159,13 @@ void MomHairSpa::DryerTime() {
 }
 
 void MomHairSpa::DryerBack() {
-    if (stage_ != Stage::Dryer) return;
-    stage_ = Stage::DryerLeaving;
-    StageFeedback();
-    kit::SetActive(BarBg, false);
-    SetBarFill(0);
+    if (!Leave(Stage::Dryer, "MomHappy")) return;
     kit::SetActive(NextbtnImage, true);
-    MomPlays("MomHappy");
-    Remark();
-    cc::Object* dryer = Dryer.get();
-    if (!dryer) return;
-    kit::PutAway<MomHairDrag>(*dryer, kit::LookOf(kHairLooks, "Dryer"), 0);
-    Motion().Move(*dryer, kToolRest, kGlide).Ease(cc::Easing::Linear).OnComplete(this, [this] {
-        stage_ = Stage::End;
-        kit::ShowRewardScreen(StarsClick);
-    });
+    kit::PutAwayAndGlide<MomHairDrag>(*this, Dryer.get(), kit::LookOf(kHairLooks, "Dryer"), 0, kToolRest,
+                                      kGlide, [this] {
+                                          stage_ = Stage::End;
+                                          kit::ShowRewardScreen(StarsClick);
+                                      });
 }
 
 // The end ---------------------------------------------------------------------------------------------

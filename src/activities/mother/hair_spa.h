@@ -59,8 +59,10 @@ class MomHairSpa : public cc::Component {
     void MomPlays(const char* state);
 
   private:
+    /// Ends stage `from` once: on to its leaving stage, feedback, the bar down and empty, the mother's
+    /// animation state and a remark. False (nothing done) when the chain is not in `from`.
+    bool Leave(Stage from, const char* momState);
     void StageFeedback();
-    void Remark();
     Stage stage_ = Stage::Shampoo;
 };
 

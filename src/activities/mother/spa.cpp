@@ -114,17 +114,26 @@ void MomSpa::OnDestroy() {
 }
 
 float MomSpa::BarFill() const {
-    cc::Object* b = Bar.get();
-    return b && b->image ? b->image->fillAmount : 0.0f;
+    return kit::FillOf(Bar);
 }
 
 void MomSpa::SetBarFill(float f) {
-    if (cc::Object* b = Bar.get(); b && b->image) b->image->fillAmount = f;
+    kit::SetFill(Bar, f);
 }
 
 void MomSpa::MomMood(const char* mood) {
     if (cc::Object* m = Mom.get())
         if (auto* c = m->Get<Character>()) c->SetMood(mood);
+}
+
+bool MomSpa::Leave(Stage from, const char* mood) {
+    if (stage_ != from) return false;
+    stage_ = static_cast<Stage>(static_cast<int>(from) + 1);
+    StageFeedback();
+    MomMood(mood);
+    kit::SetActive(BarBg, false);
+    SetBarFill(0);
+    return true;
 }
 
 // Soap ------------------------------------------------------------------------------------------------
@@ -138,18 +147,11 @@ void MomSpa::SoapTime() {
 }
 
 void MomSpa::SoapBack() {
-    if (stage_ != Stage::Soap) return;
-    stage_ = Stage::SoapLeaving;
-    StageFeedback();
-    MomMood("happy");
-    kit::SetActive(BarBg, false);
-    SetBarFill(0);
-    cc::Object* soap = Soap.get();
-    if (!soap) return;
-    kit::PutAway<MomSpaDrag>(*soap, kit::LookOf(kSpaLooks, "Soap"), 0);
+    if (!Leave(Stage::Soap, "happy")) return;
     // The foam stops bubbling with the soap gone (it loops for as long as the soap rubs).
     kit::StopParticlesOf("SoapBuble");
-    Motion().Move(*soap, kSoapRest, kGlide).Ease(cc::Easing::Linear).OnComplete(this, [this] { ShowerTime(); });
+    kit::PutAwayAndGlide<MomSpaDrag>(*this, Soap.get(), kit::LookOf(kSpaLooks, "Soap"), 0, kSoapRest, kGlide,
+                                     [this] { ShowerTime(); });
 }
 
 // Shower ----------------------------------------------------------------------------------------------
@@ -166,17 +168,10 @@ void MomSpa::ShowerTime() {
 }
 
 void MomSpa::ShowerBack() {
-    if (stage_ != Stage::Shower) return;
-    stage_ = Stage::ShowerLeaving;
-    StageFeedback();
-    MomMood("laughing");
+    if (!Leave(Stage::Shower, "laughing")) return;
     for (const cc::ObjectRef& b : SoapBubble) kit::SetActive(b, false);
-    kit::SetActive(BarBg, false);
-    SetBarFill(0);
-    cc::Object* shower = Shower.get();
-    if (!shower) return;
-    kit::PutAway<MomSpaDrag>(*shower, kit::LookOf(kSpaLooks, "Shower"), shower->sprite ? shower->sprite->sortingOrder : 0);
-    Motion().Move(*shower, kShowerRest, kGlide).Ease(cc::Easing::Linear).OnComplete(this, [this] { TowelTime(); });
+    kit::PutAwayAndGlide<MomSpaDrag>(*this, Shower.get(), kit::LookOf(kSpaLooks, "Shower"), std::nullopt,
+                                     kShowerRest, kGlide, [this] { TowelTime(); });
 }
 
 // Towel -----------------------------------------------------------------------------------------------
@@ -190,21 +185,14 @@ void MomSpa::TowelTime() {
 }
 
 void MomSpa::ToweBack() {
-    if (stage_ != Stage::Towel) return;
-    stage_ = Stage::TowelLeaving;
-    StageFeedback();
-    MomMood("relieved");
-    kit::SetActive(BarBg, false);
-    SetBarFill(0);
-    cc::Object* towel = Towel.get();
-    if (!towel) return;
-    kit::PutAway<MomSpaDrag>(*towel, kit::LookOf(kSpaLooks, "Towel"), towel->sprite ? towel->sprite->sortingOrder : 0);
-    Motion().Move(*towel, kTowelRest, kGlide).Ease(cc::Easing::Linear).OnComplete(this, [this] {
-        stage_ = Stage::End;
-        MomMood("happy");
-        kit::SetActive(NextbtnImage, true);
-        kit::ShowRewardScreen(StarsClick);
-    });
+    if (!Leave(Stage::Towel, "relieved")) return;
+    kit::PutAwayAndGlide<MomSpaDrag>(*this, Towel.get(), kit::LookOf(kSpaLooks, "Towel"), std::nullopt,
+                                     kTowelRest, kGlide, [this] {
+                                         stage_ = Stage::End;
+                                         MomMood("happy");
+                                         kit::SetActive(NextbtnImage, true);
+                                         kit::ShowRewardScreen(StarsClick);
+                                     });
 }
 
 // Face slices -----------------------------------------------------------------------------------------

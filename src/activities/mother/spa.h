@@ -70,6 +70,9 @@ class MomSpa : public cc::Component {
     void SetBarFill(float f);
 
   private:
+    /// Ends stage `from` once: on to its leaving stage, feedback, the mother's mood, the bar down and
+    /// empty. False (nothing done) when the chain is not in `from`.
+    bool Leave(Stage from, const char* mood);
     void StageFeedback();
     void MomMood(const char* mood);
     Stage stage_ = Stage::Start;

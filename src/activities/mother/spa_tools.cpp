@@ -5,6 +5,7 @@
 #include "activities/mother/spa.h"
 #include "core/game_manager.h"
 #include "kit/contact.h"
+#include "kit/soap_spots.h"
 #include "platform/log.h"
 #include "platform/media/media.h"
 #include "platform/motion/animator.h"
@@ -59,14 +60,7 @@ void SoapColl::OnContactBegin(cc::Object& other) {
     if (!kit::Guard(object(), "soapColl", other, "Soap")) return;
     MomSpa* spa = MomSpa::instance.get();
     if (!spa || spa->stage() != MomSpa::Stage::Soap) return;
-    if (cc::Object* s = Named("Soapsound"); s && s->sound) Rt().audio().PlayFromStart(*s);
-    if (cc::Object* p = Named("SoapBuble"); p && p->particles && !Rt().particles().IsPlaying(*p))
-        Rt().particles().Play(*p);
-    // The spot shows its foam and can never count again.
-    if (other.mask) other.mask->enabled = false;
-    if (other.shape) other.shape->enabled = false;
-    int& soaped = GameManager::Instance().Soapcounter;
-    ++soaped;
+    const int soaped = kit::UncoverSoapSpot(other);
     spa->Barfill = static_cast<float>(soaped) / spa->total;
     spa->SetBarFill(spa->Barfill);
     if (soaped > MomSpa::kSoapSpots - 1) {
