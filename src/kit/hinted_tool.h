@@ -72,6 +72,8 @@ void Arm(cc::Object* tool) {
 void PutAwayLook(cc::Object& tool, const ToolLook* look, std::optional<int> restingOrder);
 template <class T>
 void PutAway(cc::Object& tool, const ToolLook* look, std::optional<int> restingOrder) {
+    // A tool still held gets its remembered order back as it goes: make that the resting one.
+    if (T* t = tool.Get<T>(); t && restingOrder) t->sortingOrder = *restingOrder;
     RetireTool<T>(tool);
     PutAwayLook(tool, look, restingOrder);
 }
