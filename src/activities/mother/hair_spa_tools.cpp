@@ -36,13 +36,23 @@ cc::Runtime& Rt() {
 void Buzz() {
     if (Rt().services().vibration) Rt().services().vibration->Vibrate(50);
 }
-/// The dryer's nozzle is drawn on its left: on the left of the head it turns round to blow at her.
+}  // namespace
+
 void FaceTheHead(cc::Object& dryer, bool onTheLeft) {
     if (dryer.sprite) dryer.sprite->flipX = onTheLeft;
     if (cc::Object* blowing = dryer.world().Get(dryer.Child(1)); blowing && blowing->sprite)
         blowing->sprite->flipX = onTheLeft;
 }
-}  // namespace
+
+void MomHairDrag::Released() {
+    HintedTool::Released();
+    if (object().name == "Dryer") FaceTheHead(object(), false);
+}
+
+void MomHairDrag::Abandoned() {
+    HintedTool::Abandoned();
+    if (object().name == "Dryer") FaceTheHead(object(), false);
+}
 
 // ShampoColl -----------------------------------------------------------------------------------------
 

@@ -20,9 +20,15 @@ inline constexpr std::array<kit::ToolLook, 3> kHairLooks{{
     {.name = "Dryer", .inUse = true, .sound = "DryerSound", .soundOnPress = true},
 }};
 
+/// The dryer's nozzle is drawn on its left: on the left of the head it turns round to blow at her, and
+/// it turns back when it is let go.
+void FaceTheHead(cc::Object& dryer, bool onTheLeft);
+
 class MomHairDrag : public kit::HintedTool {
   protected:
     std::span<const kit::ToolLook> Looks() const override { return kHairLooks; }
+    void Released() override;
+    void Abandoned() override;
 };
 
 class ShampoColl : public cc::Component {
