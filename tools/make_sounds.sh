@@ -105,3 +105,17 @@ say praise_wow "Wow!"
 say praise_yay "Yay!"
 say praise_excellent "Excellent!"
 say voice_title "Cradle Care!"
+# A lullaby for the rest screen and the grown-ups' corner: a slow, soft tune in 3/4 that loops.
+lullaby() {
+    i=0; parts=""
+    for n in E4:0.9 G4:0.45 A4:0.45 G4:0.9 E4:0.9 D4:0.9 E4:0.45 G4:0.45 C4:1.8 \
+             E4:0.9 G4:0.45 A4:0.45 C5:0.9 B4:0.9 A4:0.9 G4:0.45 E4:0.45 G4:1.8; do
+        note=${n%%:*}; len=${n##*:}; i=$((i + 1))
+        sox -n -r 22050 -c 1 "$TMP/l$i.wav" synth "$len" sine "$note" sine "$note" gain -16 fade q 0.04 "$len" 0.3
+        parts="$parts $TMP/l$i.wav"
+    done
+    # shellcheck disable=SC2086
+    sox $parts "$TMP/lullaby.wav" reverb 40
+    finish lullaby
+}
+lullaby

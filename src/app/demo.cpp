@@ -6,6 +6,7 @@
 #include "ads/links.h"
 #include "app/app.h"
 #include "core/game_manager.h"
+#include "core/grown_ups_corner.h"
 #include "platform/driver/driver.h"
 #include "platform/runtime.h"
 #include "platform/scene/scene_manager.h"
@@ -49,6 +50,7 @@ int RunHeadlessDemo(const std::string& root, const std::string& shotsDir, std::u
             return 2;
         }
         ConfigureResources(rt);
+        game::InstallGrownUps(rt);
         cc::DriverHooks hooks;
         hooks.gameField = game::GameManagerField;
         hooks.screenshot = ScreenshotHook(rt);

@@ -9,6 +9,7 @@
 #include "app/app.h"
 #include "app/frame_stats.h"
 #include "core/game_manager.h"
+#include "core/grown_ups_corner.h"
 #include "platform/driver/driver.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
@@ -143,6 +144,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     app::ConfigureResources(runtime);
+    game::InstallGrownUps(runtime);
 
     {
         if (!opt.script.empty()) {

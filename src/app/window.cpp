@@ -8,6 +8,7 @@
 #include "app/app.h"
 #include "app/frame_stats.h"
 #include "core/game_manager.h"
+#include "core/grown_ups_corner.h"
 #include "platform/driver/driver.h"
 #include "platform/input/input.h"
 #include "platform/input/touch_feedback.h"
@@ -41,7 +42,7 @@ void HandleAdTaps(cc::Runtime& rt) {
 
 /// Draws a frame of the runtime's world with the advert overlay and shows it.
 void Show(cc::Runtime& rt, cc::DesktopFrontEnd& fe) {
-    fe.PlayAudio(rt.audio(), &rt.world());
+    fe.PlayAudio(rt.audio());
     cc::AdOverlay overlay = OverlayOf(rt);
     fe.Draw(rt.world(), &overlay);
     fe.Present();
@@ -106,6 +107,7 @@ bool Prepare(cc::Runtime& rt) {
         return false;
     }
     ConfigureResources(rt);
+    game::InstallGrownUps(rt);
     return true;
 }
 

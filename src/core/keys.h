@@ -43,4 +43,13 @@ inline constexpr const char* kAge = "Age";
 inline constexpr const char* kAchievementClaimedPrefix = "is";     // "is" + Name
 inline constexpr const char* kAchievementNoticeSuffix = "unlock";  // Key + "unlock"
 
+// The grown-ups' corner (docs/grown-ups.md). Settings: kept by a progress reset.
+inline constexpr const char* kSoundVolume = "GrownUps.SoundVolume";  // float 0..1, absent: 1
+inline constexpr const char* kMusicVolume = "GrownUps.MusicVolume";  // float 0..1, absent: 0.6
+inline constexpr const char* kCalmMotion = "GrownUps.CalmMotion";    // 1: no shakes, wobbles, bobbing hints
+inline constexpr const char* kPlayLimit = "GrownUps.PlayLimit";  // minutes a session may last; 0: no limit
+// The play summary: seven day slots, "GrownUps.Day<slot>" holding the day (days since 1970-01-01, local
+// time) and "GrownUps.Day<slot>.Finished" / ".Coins" / ".Seconds" its counts; slot = day % 7.
+inline constexpr const char* kSummaryPrefix = "GrownUps.Day";
+
 }  // namespace game::keys

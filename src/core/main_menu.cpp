@@ -1,5 +1,8 @@
 #include "core/main_menu.h"
 
+#include "core/parental_gate.h"
+#include "kit/feedback.h"
+
 #include <algorithm>
 
 #include "ads/adverts.h"
@@ -31,6 +34,7 @@ CC_REGISTER_COMPONENT(MainMenu) {
         .Op("NoExit", &MainMenu::NoExit)
         .Op("YesRateApp", &MainMenu::YesRateApp)
         .Op("MoreGm", &MainMenu::MoreGm)
+        .Op("GrownUps", &MainMenu::GrownUps)
         .Op("HidingBanner_in_MainMenu", &MainMenu::HidingBanner_in_MainMenu);
 }
 
@@ -138,6 +142,11 @@ void MainMenu::YesRateApp() {
 void MainMenu::MoreGm() {
     Click();
     if (cc::AdService* a = ads::Service()) links::Open(a->moreGamesLink());
+}
+
+void MainMenu::GrownUps() {
+    Click();
+    AskGrownUp([] { kit::LoadScene("GrownUpsCorner"); });
 }
 
 void MainMenu::HidingBanner_in_MainMenu() {

@@ -27,6 +27,8 @@ class MainMenu : public cc::Component {
     void NoExit();
     void YesRateApp();
     void MoreGm();
+    /// The grown-ups' corner, behind the grown-up gate.
+    void GrownUps();
     void HidingBanner_in_MainMenu();
 
   private:

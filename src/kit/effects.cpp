@@ -1,5 +1,7 @@
 #include "kit/effects.h"
 
+#include "core/grown_ups.h"
+
 #include "platform/log.h"
 #include "platform/motion/motion.h"
 #include "platform/runtime.h"
@@ -83,7 +85,11 @@ void PlayState(cc::Component& c, std::string_view state) {
 
 // Path-tween loops --------------------------------------------------------------------------------------
 
+// Calm motion (the grown-ups' corner) keeps bobbing hints, wobbles and shakes still; tweens, fades and
+// pulses stay, since they carry what happens rather than call for attention.
+
 void DownArrowEffect::Start() {
+    if (grownups::CalmMotion()) return;
     cc::Vec3 p = object().worldPosition();
     if (cc::Motion* m = M())
         m->MoveTo(object(), {p.x, p.y - 0.2f, 0},
@@ -91,6 +97,7 @@ void DownArrowEffect::Start() {
 }
 
 void LeftArrowEffect::Start() {
+    if (grownups::CalmMotion()) return;
     cc::Vec3 p = object().worldPosition();
     if (cc::Motion* m = M())
         m->MoveTo(object(), {p.x + 0.2f, p.y, 0},
@@ -99,6 +106,7 @@ void LeftArrowEffect::Start() {
 
 namespace {
 void Wobble(cc::Object& o, float kick, float speed) {
+    if (grownups::CalmMotion()) return;
     cc::Vec3 r = o.localRotation();
     o.SetLocalRotation({r.x, r.y, r.z + kick});
     if (cc::Motion* m = M())
@@ -226,6 +234,7 @@ void blackbgeffect::StartScene() {
 }
 
 void Shake::ShakeCam() {
+    if (grownups::CalmMotion()) return;
     if (cc::Animator* anim = CamAnim.get())
         anim->SetTrigger("shake");
     else

@@ -82,6 +82,10 @@ void SetActive(const cc::ObjectRef& o, bool on) {
     if (cc::Object* obj = o.get()) obj->SetActive(on);
 }
 
+void SetText(const cc::ObjectRef& o, const std::string& text) {
+    if (cc::Object* t = o.get(); t && t->text) t->text->text = text;
+}
+
 void LoadScene(const std::string& name) {
     if (cc::Runtime* rt = cc::Runtime::Current()) rt->scenes().LoadScene(name);
 }

@@ -38,6 +38,8 @@ void SetFill(const cc::ObjectRef& bar, float amount);
 
 /// Activates or deactivates an object a field refers to; nothing when it is gone.
 void SetActive(const cc::ObjectRef& o, bool on);
+/// Sets the text of an object a field refers to; nothing when it is gone or shows no text.
+void SetText(const cc::ObjectRef& o, const std::string& text);
 
 /// Screenshot and share: the current frame saved as a PNG in the pictures folder and offered to the
 /// share sheet with `text`. False (logged) when it could not be done.

@@ -1,6 +1,7 @@
 #include "kit/reward_screen.h"
 
 #include "core/game_manager.h"
+#include "kit/activity_events.h"
 #include "kit/effects.h"
 #include "kit/feedback.h"
 #include "kit/wallet.h"
@@ -42,6 +43,11 @@ std::string ScenetoolsExtra::NextSceneAfter(int buildIndex) {
         default:
             return kHub;
     }
+}
+
+void ScenetoolsExtra::OnEnable() {
+    // Each showing counts as a finished activity (the kitchen shows its reward screen once per dish).
+    if (cc::Runtime* rt = cc::Runtime::Current()) kit::RewardScreenShown(rt->scenes().currentName());
 }
 
 void ScenetoolsExtra::Start() {

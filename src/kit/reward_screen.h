@@ -19,6 +19,7 @@ class ScenetoolsExtra : public cc::Component {
     cc::ObjectRef CoinsAre;
     std::vector<cc::ObjectRef> Appre;
 
+    void OnEnable() override;
     void Start() override;
     void Update() override;
 

@@ -1,5 +1,7 @@
 #include "kit/wallet.h"
 
+#include "core/grown_ups.h"
+
 #include <climits>
 #include <cstdio>
 
@@ -34,6 +36,7 @@ void AddCoins(int amount) {
     if (next > INT_MAX) next = INT_MAX;
     if (next < 0) next = 0;
     WriteKey(kWalletKey, static_cast<int>(next));
+    if (amount > 0) grownups::RecordNow({.coins = amount});
 }
 
 bool SpendCoins(int price) {

@@ -57,7 +57,7 @@ TEST(DesktopSound, ClipsAreAudibleAndListenerVolumeZeroSilencesThem) {
         opt.window = false;
         ASSERT_TRUE(fe.Open(opt)) << fe.lastError();
         rt.audio().Play(tap);
-        fe.PlayAudio(rt.audio(), &rt.world());
+        fe.PlayAudio(rt.audio());
         // The disk driver runs as fast as it can; wait until it has mixed a good stretch of the loop.
         auto waitFor = [&](std::uintmax_t bytes) {
             for (int i = 0; i < 400; ++i) {
@@ -68,7 +68,7 @@ TEST(DesktopSound, ClipsAreAudibleAndListenerVolumeZeroSilencesThem) {
         };
         waitFor(176400 * 2);
         rt.audio().listenerVolume = 0;
-        fe.PlayAudio(rt.audio(), &rt.world());
+        fe.PlayAudio(rt.audio());
         std::uintmax_t muted = fs::file_size(out);
         waitFor(muted + 176400 * 2);
         std::ifstream in(out, std::ios::binary);

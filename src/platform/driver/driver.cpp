@@ -622,6 +622,13 @@ bool ScriptDriver::Evaluate(const std::vector<std::string>& w, Value& out, std::
         out = Value(std::move(lengths));
         return true;
     }
+    if (kind == "pages") {
+        Value::Array opened;
+        if (rt_.services().web)
+            for (const std::string& url : rt_.services().web->opened()) opened.push_back(Value(url));
+        out = Value(std::move(opened));
+        return true;
+    }
     if (kind == "log") {
         Value::Array lines;
         for (auto& l : TakeLogLines()) lines.push_back(Value(std::move(l)));
@@ -632,7 +639,8 @@ bool ScriptDriver::Evaluate(const std::vector<std::string>& w, Value& out, std::
         out = Value(rt_.clock().timeScale());
         return true;
     }
-    error = "cannot print '" + kind + "' (key, gm, field, scene, obj, ads, vibrations, log, timescale)";
+    error =
+        "cannot print '" + kind + "' (key, gm, field, scene, obj, ads, vibrations, pages, log, timescale)";
     return false;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/media/media.h"
 
+#include <cmath>
+
 #include <algorithm>
 
 #include "platform/scene/world.h"
@@ -48,7 +50,8 @@ void Audio::PlayFromStart(Object& o) {
     s.startedAt = Seconds::FromTicks(clock_.realNow()).value;
     s.length = ClipLength(s.clip);
     if (std::find(playing_.begin(), playing_.end(), o.id()) == playing_.end()) playing_.push_back(o.id());
-    started_.push_back({s.clip, s.mute ? 0.0f : s.volume * listenerVolume, s.loop, o.id().index});
+    float own = s.mute ? 0.0f : s.volume;
+    started_.push_back({s.clip, own * Gain(s.music), s.loop, o.id().index, own, s.music});
     ++starts_;
 }
 
@@ -63,8 +66,13 @@ bool Audio::IsPlaying(const Object& o) const {
 }
 
 void Audio::PlayOneShot(const std::string& clip, float volume) {
-    started_.push_back({clip, volume * listenerVolume, false, 0});
+    started_.push_back({clip, volume * Gain(false), false, 0, volume, false});
     ++starts_;
+}
+
+float Audio::Gain(bool music) const {
+    auto unit = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; };
+    return unit(listenerVolume) * unit(music ? musicVolume : soundVolume);
 }
 
 void Audio::Update() {

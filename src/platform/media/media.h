@@ -16,8 +16,11 @@ class World;
 class Audio {
   public:
     Audio(World& world, const Clock& clock);
-    /// Global listener volume 0..1; 0 silences everything.
+    /// Global listener volume 0..1; 0 silences everything (the sound switch).
     float listenerVolume = 1.0f;
+    /// The grown-ups' volumes 0..1: music (sources marked "music") and every other sound.
+    float soundVolume = 1.0f;
+    float musicVolume = 1.0f;
 
     /// Starts the object's sound source unless it is already playing.
     void Play(Object& o);
@@ -42,13 +45,17 @@ class Audio {
     void SetClipLength(const std::string& clip, double seconds);
     double ClipLength(const std::string& clip) const;
 
-    /// What started since the last call, for the front end to mix (clip, volume after listener volume).
+    /// What started since the last call, for the front end to mix.
     struct Started {
         std::string clip;
-        float volume;
+        float volume;  ///< after the listener's and its channel's volume
         bool loop;
         std::uint32_t objectIndex;
+        float own = 1;  ///< the source's own volume (0 when muted), which later volume changes scale
+        bool music = false;
     };
+    /// The volume a source of that channel plays at now, on top of its own.
+    float Gain(bool music) const;
     std::vector<Started> TakeStarted();
     std::vector<std::uint32_t> TakeStopped();
 

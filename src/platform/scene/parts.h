@@ -105,6 +105,7 @@ struct SoundSource {
     bool loop = false;
     bool playOnAwake = false;
     bool mute = false;
+    bool music = false;  ///< follows the music volume instead of the sound volume
     bool playing = false;
     double startedAt = 0;  ///< real seconds; the sound ends after its clip length unless it loops
     double length = 1.0;   ///< clip length in seconds, from the sound manifest

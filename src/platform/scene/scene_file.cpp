@@ -673,13 +673,14 @@ class Loader : public FieldContext {
             o.body = b;
         }
         if (const Value* s = v.Find("sound")) {
-            CheckKeys(*s, {"clip", "volume", "loop", "playOnAwake", "mute"}, path, "sound");
+            CheckKeys(*s, {"clip", "volume", "loop", "playOnAwake", "mute", "music"}, path, "sound");
             SoundSource snd;
             Read(*s, "clip", snd.clip, path, "sound");
             Read(*s, "volume", snd.volume, path, "sound");
             Read(*s, "loop", snd.loop, path, "sound");
             Read(*s, "playOnAwake", snd.playOnAwake, path, "sound");
             Read(*s, "mute", snd.mute, path, "sound");
+            Read(*s, "music", snd.music, path, "sound");
             CheckResource("sound", snd.clip, path, "sound.clip");
             o.sound = snd;
         }

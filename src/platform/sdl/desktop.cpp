@@ -217,12 +217,13 @@ struct DesktopFrontEnd::Impl {
 
     struct Voice {
         std::uint32_t object = 0;  // object index; 0 for one-shots
-        float volume = 1;          // the source's own volume, before the listener's
+        float volume = 1;          // the source's own volume, before the listener's and the channel's
+        bool music = false;
     };
     std::map<std::string, Mix_Chunk*> chunks;
     std::vector<Voice> voices;  // by channel
     std::map<std::string, bool> warned;
-    float listener = 1;
+    float soundGain = 1, musicGain = 1;  // listener x channel volume, as last applied
 
     ~Impl() {
         if (WindowDrawer() == &drawer) WindowDrawer() = nullptr;
@@ -259,8 +260,11 @@ struct DesktopFrontEnd::Impl {
     }
 
     void Refresh(int channel) {
-        Mix_Volume(channel, static_cast<int>(std::lround(
-                                std::clamp(voices[channel].volume * listener, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+        Mix_Volume(channel,
+                   static_cast<int>(std::lround(
+                       std::clamp(voices[channel].volume * (voices[channel].music ? musicGain : soundGain),
+                                  0.0f, 1.0f) *
+                       MIX_MAX_VOLUME)));
     }
 };
 
@@ -485,15 +489,15 @@ bool DesktopFrontEnd::SaveWindowPng(const std::string& path, std::string& error)
     return art::WriteOpaquePng(path, d.pixels.data(), d.target.width, d.target.height, d.pngWork, error);
 }
 
-void DesktopFrontEnd::PlayAudio(Audio& audio, const World* world) {
+void DesktopFrontEnd::PlayAudio(Audio& audio) {
     Impl& m = *impl_;
     std::vector<Audio::Started> started = audio.TakeStarted();
     std::vector<std::uint32_t> stopped = audio.TakeStopped();
     if (!m.audioOpen) return;
-    float listener = std::clamp(audio.listenerVolume, 0.0f, 1.0f);
-    if (!std::isfinite(audio.listenerVolume)) listener = 0;
-    if (listener != m.listener) {
-        m.listener = listener;
+    // A change of the sound switch or a grown-up's volume applies to sounds already playing.
+    if (audio.Gain(false) != m.soundGain || audio.Gain(true) != m.musicGain) {
+        m.soundGain = audio.Gain(false);
+        m.musicGain = audio.Gain(true);
         for (int ch = 0; ch < static_cast<int>(m.voices.size()); ++ch) m.Refresh(ch);
     }
     auto halt = [&](std::uint32_t object) {
@@ -508,18 +512,12 @@ void DesktopFrontEnd::PlayAudio(Audio& audio, const World* world) {
     for (const Audio::Started& s : started) {
         Mix_Chunk* chunk = m.Chunk(s.clip);
         if (!chunk) continue;
-        // The model hands over volume x listener; keep the source's own volume, so a later change of the
-        // listener volume applies to sounds already playing.
-        float own = listener > 0 ? s.volume / listener : 0;
-        if (listener <= 0 && world && s.objectIndex != 0)
-            world->ForEach([&](Object& ob) {
-                if (ob.id().index == s.objectIndex && ob.sound) own = ob.sound->mute ? 0 : ob.sound->volume;
-            });
+        float own = s.own;
         if (const art::Sound* info = art::Current().FindSound(s.clip)) own *= info->volume;
         halt(s.objectIndex);  // playing again from the start replaces the object's own sound
         int ch = Mix_PlayChannel(-1, chunk, s.loop ? -1 : 0);
         if (ch < 0 || ch >= static_cast<int>(m.voices.size())) continue;
-        m.voices[ch] = {s.objectIndex, std::clamp(own, 0.0f, 1.0f)};
+        m.voices[ch] = {s.objectIndex, std::clamp(own, 0.0f, 1.0f), s.music};
         m.Refresh(ch);
     }
 }

@@ -8,7 +8,7 @@
 //   if (!fe.Open({})) return 1;
 //   while (fe.Pump(runtime.input())) {                    // false once the window is closed
 //       runtime.Step();
-//       fe.PlayAudio(runtime.audio(), &runtime.world());
+//       fe.PlayAudio(runtime.audio());
 //       fe.Draw(runtime.world());
 //       fe.Present();
 //   }
@@ -112,9 +112,9 @@ class DesktopFrontEnd {
     void Draw(const World& world, const AdOverlay* ads = nullptr);
     /// Shows what Draw drew.
     void Present();
-    /// Starts and stops sounds as the audio model says; the listener volume scales everything (0 is silence).
-    /// With `world`, a loop started while the listener was muted still knows its own volume.
-    void PlayAudio(Audio& audio, const World* world = nullptr);
+    /// Starts and stops sounds as the audio model says; the listener volume scales everything (0 is silence)
+    /// and the sound and music volumes their channels, also for sounds already playing.
+    void PlayAudio(Audio& audio);
     /// Drops cached textures and sounds that no live object used in the last drawn frame.
     void ReleaseUnused();
     /// Saves the last drawn frame of the window as a PNG (what a person sees, bars included).

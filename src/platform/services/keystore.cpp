@@ -41,6 +41,7 @@ CREATE TABLE entries(
 )sql";
 
 constexpr const char* kPut = "INSERT OR REPLACE INTO entries(key, kind, value) VALUES (?1, ?2, ?3)";
+constexpr const char* kErase = "DELETE FROM entries WHERE key = ?1";
 constexpr const char* kLoad = "SELECT key, typeof(key), kind, value FROM entries";
 
 // How long the sync thread lets a burst of writes settle before one sync covers them all: a write
@@ -515,6 +516,7 @@ class DiskSyncer {
 struct KeyStore::Impl {
     sqlite3* db = nullptr;
     sqlite3_stmt* put = nullptr;
+    sqlite3_stmt* erase = nullptr;
     std::unique_ptr<DiskSyncer> syncer;  // stopped before the main connection closes
     std::string path;
     ServiceLog log;
@@ -525,6 +527,7 @@ struct KeyStore::Impl {
     ~Impl() {
         syncer.reset();
         sqlite3_finalize(put);
+        sqlite3_finalize(erase);
         sqlite3_close_v2(db);
     }
     void Say(const std::string& msg) const {
@@ -534,9 +537,19 @@ struct KeyStore::Impl {
             LogWarning(msg);
         }
     }
-    /// Writes one key's cached value with the prepared statement; SQLite's result code.
+    /// Writes one key's cached value with the prepared statement, or deletes its row when the key was
+    /// erased; SQLite's result code.
     int Put(const std::string& key) {
-        const KeyEntry& e = entries.at(key);
+        auto found = entries.find(key);
+        if (found == entries.end()) {
+            sqlite3_reset(erase);
+            sqlite3_bind_text64(erase, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            int rc = sqlite3_step(erase);
+            sqlite3_reset(erase);
+            sqlite3_clear_bindings(erase);
+            return rc == SQLITE_DONE ? SQLITE_OK : rc;
+        }
+        const KeyEntry& e = found->second;
         sqlite3_reset(put);
         sqlite3_bind_text64(put, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
         sqlite3_bind_text(put, 2, KindName(e.kind), -1, SQLITE_STATIC);
@@ -583,7 +596,9 @@ struct KeyStore::Impl {
         PrepareFile(file);
         auto say = [this](std::string msg) { Say(msg); };
         db = TryOpen(file, entries, say, fail);
-        if (db && sqlite3_prepare_v3(db, kPut, -1, SQLITE_PREPARE_PERSISTENT, &put, nullptr) != SQLITE_OK) {
+        if (db &&
+            (sqlite3_prepare_v3(db, kPut, -1, SQLITE_PREPARE_PERSISTENT, &put, nullptr) != SQLITE_OK ||
+             sqlite3_prepare_v3(db, kErase, -1, SQLITE_PREPARE_PERSISTENT, &erase, nullptr) != SQLITE_OK)) {
             fail.why = "cannot prepare writes: " + std::string(sqlite3_errmsg(db));
             sqlite3_close_v2(std::exchange(db, nullptr));
         }
@@ -704,6 +719,16 @@ void KeyStore::Write(std::string_view key, KeyKind kind, double value) {
     it->second.value = value;
     if (!impl_->db) return;
     impl_->unsaved.insert(it->first);
+    impl_->Flush();
+}
+
+void KeyStore::Erase(std::string_view key) {
+    auto it = impl_->entries.find(key);
+    if (it == impl_->entries.end()) return;
+    std::string name = it->first;
+    impl_->entries.erase(it);
+    if (!impl_->db) return;
+    impl_->unsaved.insert(std::move(name));
     impl_->Flush();
 }
 

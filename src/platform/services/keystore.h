@@ -52,6 +52,8 @@ class KeyStore {
     /// NaN is refused (logged, the old value stays): SQLite cannot keep it.
     void SetFloat(std::string_view key, float value);
     /// True when `key` holds a value of either kind.
+    /// Removes the key, as if never written: it reads its default again, also after a restart.
+    void Erase(std::string_view key);
     bool Has(std::string_view key) const;
     /// The entry under `key` with its kind, for the script driver's `print key`.
     std::optional<KeyEntry> Find(std::string_view key) const;

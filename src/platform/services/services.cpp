@@ -308,8 +308,17 @@ bool WebService::Open(std::string_view url) {
         return false;
     }
     std::string address(url);
+    if (gate) {
+        // The service outlives every scene, so the gate may keep this until it is answered.
+        gate(address, [this, address] { OpenNow(address); });
+        return true;
+    }
+    return OpenNow(address);
+}
+
+bool WebService::OpenNow(const std::string& address) {
     if (!Launch(address)) return false;
-    opened_.push_back(std::move(address));
+    opened_.push_back(address);
     return true;
 }
 

@@ -82,8 +82,13 @@ class WebService {
   public:
     virtual ~WebService() = default;
     /// Opens `url` in the browser. Anything but an http or https address is refused: a message and
-    /// false. False too when the browser could not be started.
+    /// false. False too when the browser could not be started. With a gate, a valid address goes to the
+    /// gate instead (true: asked) and opens only when the gate calls back.
     bool Open(std::string_view url);
+
+    /// What stands before every address the game opens (the grown-up gate): given the address and the
+    /// way to open it, which it may call once, later or never. Unset: addresses open at once.
+    std::function<void(const std::string& url, std::function<void()> open)> gate;
     /// Accepted addresses, in order.
     const std::vector<std::string>& opened() const { return opened_; }
 
@@ -91,6 +96,7 @@ class WebService {
     virtual bool Launch(const std::string& url) = 0;
 
   private:
+    bool OpenNow(const std::string& address);
     std::vector<std::string> opened_;
 };
 

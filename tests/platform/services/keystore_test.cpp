@@ -163,6 +163,29 @@ INSTANTIATE_TEST_SUITE_P(MemoryAndFile, KeyStoreBoth, ::testing::Bool(),
 
 // ---- the file ----
 
+TEST_F(KeyStoreFile, AnErasedKeyStaysGoneAfterReopeningAndOthersStay) {
+    const std::string awkward = "'; DELETE FROM entries; --";
+    {
+        KeyStore s = Open();
+        s.SetInt("TotalCoins", 120);
+        s.SetInt(awkward, 1);
+        s.SetFloat("Age", 4.0f);
+        s.Erase("TotalCoins");
+        s.Erase(awkward);
+        s.Erase("never written");
+        EXPECT_FALSE(s.Has("TotalCoins"));
+        EXPECT_EQ(s.GetInt("TotalCoins", 7), 7);
+        s.SetInt("later", 2);  // a write after an erase keeps the erase
+    }
+    KeyStore s = Open();
+    EXPECT_FALSE(s.Has("TotalCoins"));
+    EXPECT_FALSE(s.Has(awkward));
+    EXPECT_EQ(s.GetFloat("Age"), 4.0f);
+    EXPECT_EQ(s.GetInt("later"), 2);
+    EXPECT_EQ(s.Entries().size(), 2u);
+    EXPECT_TRUE(messages.empty()) << AllMessages();
+}
+
 TEST_F(KeyStoreFile, ValuesAndAwkwardKeysSurviveReopening) {
     const std::vector<std::string> keys = {"TotalCoins",      "'; DROP TABLE entries; --",
                                            "with \"quotes\"", std::string("nul\0inside", 10),
