@@ -10,7 +10,6 @@
 #include "kit/wallet.h"
 #include "platform/log.h"
 #include "platform/motion/animator.h"
-#include "platform/motion/motion.h"
 #include "platform/runtime.h"
 #include "platform/scene/registry.h"
 

@@ -11,11 +11,9 @@
 #include "kit/remarks.h"
 #include "kit/scene_checks.h"
 #include "kit/wallet.h"
-#include "platform/log.h"
 #include "platform/motion/motion.h"
 #include "platform/runtime.h"
 #include "platform/scene/registry.h"
-#include "platform/scene/scene_manager.h"
 
 namespace game {
 

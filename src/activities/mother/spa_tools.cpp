@@ -8,7 +8,6 @@
 #include "kit/soap_spots.h"
 #include "platform/log.h"
 #include "platform/media/media.h"
-#include "platform/motion/animator.h"
 #include "platform/runtime.h"
 #include "platform/scene/registry.h"
 
