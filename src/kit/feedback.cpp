@@ -52,6 +52,21 @@ void PlayParticlesOf(const std::string& objectName) {
     if (cc::Object* o = rt->world().Find(objectName)) PlayParticles(o);
 }
 
+void StopParticlesOf(const std::string& objectName) {
+    cc::Runtime* rt = cc::Runtime::Current();
+    if (!rt) return;
+    if (cc::Object* o = rt->world().Find(objectName); o && o->particles) rt->particles().Stop(*o);
+}
+
+float FillOf(const cc::ObjectRef& bar) {
+    const cc::Object* b = bar.get();
+    return b && b->image ? b->image->fillAmount : 0.0f;
+}
+
+void SetFill(const cc::ObjectRef& bar, float amount) {
+    if (cc::Object* b = bar.get(); b && b->image) b->image->fillAmount = amount;
+}
+
 bool ShowRewardScreen(const cc::ObjectRef& starsClick) {
     cc::Object* o = starsClick.get();
     ScenetoolsExtra* screen = o ? o->Get<ScenetoolsExtra>() : nullptr;

@@ -25,10 +25,16 @@ void PlayParticles(const cc::ObjectRef& effect);
 /// The sound / particle effect of the first active object with that name (e.g. "DragSound").
 void PlaySoundOf(const std::string& objectName);
 void PlayParticlesOf(const std::string& objectName);
+/// Stops the particle effect of the first active object with that name; nothing when it is absent.
+void StopParticlesOf(const std::string& objectName);
 
 /// Enables the reward screen component on `starsClick` (its start step runs in the next frame).
 /// False with a log line when the object or the component is missing.
 bool ShowRewardScreen(const cc::ObjectRef& starsClick);
+
+/// The fill of a UI image a field refers to (0 when it is gone), and a write of it.
+float FillOf(const cc::ObjectRef& bar);
+void SetFill(const cc::ObjectRef& bar, float amount);
 
 /// Activates or deactivates an object a field refers to; nothing when it is gone.
 void SetActive(const cc::ObjectRef& o, bool on);
