@@ -67,11 +67,11 @@ void DeliveryScene::OnDestroy() {
 
 void DeliveryScene::CurtainCLose() {
     cc::Object* curtain = Cutain.get();
-    // The curtain works once.
-    if (!curtain || (curtain->button && !curtain->button->interactable)) return;
+    // The curtain works once. Its button is switched off, not greyed: the curtain keeps its colours.
+    if (!curtain || (curtain->button && !curtain->button->enabled)) return;
     SoundsPlay();
     kit::SetActive(Arrow, false);
-    if (curtain->button) curtain->button->interactable = false;
+    if (curtain->button) curtain->button->enabled = false;
     cc::Runtime::Current()->motion().Move(*curtain, kCurtainClosed, 1.0f).Ease(cc::Easing::Linear);
     kit::SetActive(clock, true);
     kit::PlaySound(clocksound);
