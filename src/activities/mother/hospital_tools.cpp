@@ -1,5 +1,6 @@
 #include "activities/mother/hospital_tools.h"
 
+#include <algorithm>
 #include <string>
 
 #include "activities/household/washing_drag.h"
@@ -68,7 +69,9 @@ void SetAnimatorEnabled(cc::Object* o, bool on) {
 }
 
 void AddFill(const cc::ObjectRef& bar, float amount) {
-    if (cc::Object* o = bar.get(); o && o->image) o->image->fillAmount += amount;
+    // A fill is a share of the bar: the last wipe of the scan (1.04 in all) leaves it full, not past it.
+    if (cc::Object* o = bar.get(); o && o->image)
+        o->image->fillAmount = std::min(1.0f, o->image->fillAmount + amount);
 }
 
 void Buzz() {
