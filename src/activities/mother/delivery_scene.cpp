@@ -14,6 +14,7 @@ namespace game {
 cc::Handle<DeliveryScene> DeliveryScene::instance;
 
 CC_REGISTER_COMPONENT(DeliveryScene) {
+    kit::RegisterFeedback(r);
     r.Field("Cutain", &DeliveryScene::Cutain)
         .Field("Arrow", &DeliveryScene::Arrow)
         .Field("Mom1", &DeliveryScene::Mom1)
@@ -25,10 +26,6 @@ CC_REGISTER_COMPONENT(DeliveryScene) {
         .Field("Crying", &DeliveryScene::Crying)
         .Field("Boy", &DeliveryScene::Boy)
         .Field("BabyLaugh", &DeliveryScene::BabyLaugh)
-        .Field("SoundsArray", &DeliveryScene::SoundsArray)
-        .Field("TaskArray", &DeliveryScene::TaskArray)
-        .Field("Appreciation", &DeliveryScene::Appreciation)
-        .Field("TaskParticles", &DeliveryScene::TaskParticles)
         .Field("starstext", &DeliveryScene::starstext)
         .Field("NextCount", &DeliveryScene::NextCount);
     r.Op("CurtainCLose", &DeliveryScene::CurtainCLose)
@@ -36,11 +33,7 @@ CC_REGISTER_COMPONENT(DeliveryScene) {
         .Op("NextBtn", &DeliveryScene::NextBtn)
         .Op("NextBtnAfter2star", &DeliveryScene::NextBtnAfter2star)
         .Op("Celebrate", &DeliveryScene::Celebrate)
-        .Op("Home", &DeliveryScene::Home)
-        .Op("ParticlesPlay", &DeliveryScene::ParticlesPlay)
-        .Op("TaskPlay", &DeliveryScene::TaskPlay)
-        .Op("AppreciationPlay", &DeliveryScene::AppreciationPlay)
-        .Op("SoundsPlay", &DeliveryScene::SoundsPlay);
+        .Op("Home", &DeliveryScene::Home);
 }
 
 namespace {
@@ -89,9 +82,7 @@ void DeliveryScene::BabyCome() {
     Stop(clocksound);
     kit::SetActive(clock, false);
     Stop(Crying);
-    ParticlesPlay();
-    TaskPlay();
-    AppreciationPlay();
+    CelebrationFeedback();
     kit::PlaySound(Boy);
     kit::SetActive(Mom1, false);
     kit::SetActive(Mom2, true);
@@ -121,9 +112,7 @@ void DeliveryScene::NextBtnAfter2star() {
 }
 
 void DeliveryScene::Celebrate() {
-    ParticlesPlay();
-    TaskPlay();
-    AppreciationPlay();
+    CelebrationFeedback();
     Invoke("NextBtn", 2.0f);
 }
 
@@ -132,21 +121,8 @@ void DeliveryScene::Home() {
     kit::LoadScene(kHub);
 }
 
-void DeliveryScene::ParticlesPlay() {
-    kit::PlayRandomParticles(TaskParticles, 6);
-}
-void DeliveryScene::TaskPlay() {
-    kit::PlayRandomSound(TaskArray, 5);
-}
-void DeliveryScene::AppreciationPlay() {
-    kit::PlayRandomSound(Appreciation, 5);
-}
-void DeliveryScene::SoundsPlay() {
-    kit::PlayRandomSound(SoundsArray, 4);
-}
-
 std::vector<std::string> DeliveryScene::Problems() const {
-    std::vector<std::string> out;
+    std::vector<std::string> out = FeedbackController::Problems();
     if (cc::Object* c = Cutain.get(); !c || !c->button)
         out.push_back("DeliveryScene: 'Cutain' needs a button");
     if (cc::Object* m = Mom2.get(); !m || !m->Get<cc::Animator>())

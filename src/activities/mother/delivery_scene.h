@@ -3,13 +3,14 @@
 // curtain opens on the mother holding her newborn. Then the next button and the reward screen.
 #include <vector>
 
+#include "kit/feedback_controller.h"
 #include "platform/scene/component.h"
 #include "platform/scene/world.h"
 #include "platform/time/sequence.h"
 
 namespace game {
 
-class DeliveryScene : public cc::Component {
+class DeliveryScene : public kit::FeedbackController {
   public:
     /// The controller of the running delivery; set when the scene starts.
     static cc::Handle<DeliveryScene> instance;
@@ -21,7 +22,6 @@ class DeliveryScene : public cc::Component {
     cc::ObjectRef Next;
     cc::ObjectRef StarsClick;
     cc::ObjectRef clocksound, Crying, Boy, BabyLaugh;
-    std::vector<cc::ObjectRef> SoundsArray, TaskArray, Appreciation, TaskParticles;
     cc::ObjectRef starstext;
 
     int NextCount = 0;
@@ -36,10 +36,6 @@ class DeliveryScene : public cc::Component {
     void NextBtnAfter2star();
     void Celebrate();
     void Home();
-    void ParticlesPlay();
-    void TaskPlay();
-    void AppreciationPlay();
-    void SoundsPlay();
 
   private:
     cc::Sequence Birth();

@@ -19,6 +19,7 @@ namespace game {
 cc::Handle<HospitalScene> HospitalScene::instance;
 
 CC_REGISTER_COMPONENT(HospitalScene) {
+    kit::RegisterFeedback(r);
     r.Field("Mom", &HospitalScene::Mom)
         .Field("LightOn", &HospitalScene::LightOn)
         .Field("Meter", &HospitalScene::Meter)
@@ -35,10 +36,6 @@ CC_REGISTER_COMPONENT(HospitalScene) {
         .Field("Tick", &HospitalScene::Tick)
         .Field("Btns", &HospitalScene::Btns)
         .Field("Shine", &HospitalScene::Shine)
-        .Field("SoundsArray", &HospitalScene::SoundsArray)
-        .Field("TaskArray", &HospitalScene::TaskArray)
-        .Field("Appreciation", &HospitalScene::Appreciation)
-        .Field("TaskParticles", &HospitalScene::TaskParticles)
         .Field("Bpvoice", &HospitalScene::Bpvoice)
         .Field("Temper", &HospitalScene::Temper)
         .Field("Tubevoice", &HospitalScene::Tubevoice)
@@ -69,11 +66,7 @@ CC_REGISTER_COMPONENT(HospitalScene) {
         .Op("DragAdd", &HospitalScene::DragAdd)
         .Op("DragAddTemp", &HospitalScene::DragAddTemp)
         .Op("DragAddTube", &HospitalScene::DragAddTube)
-        .Op("DragAddOnScanner", &HospitalScene::DragAddOnScanner)
-        .Op("ParticlesPlay", &HospitalScene::ParticlesPlay)
-        .Op("TaskPlay", &HospitalScene::TaskPlay)
-        .Op("AppreciationPlay", &HospitalScene::AppreciationPlay)
-        .Op("SoundsPlay", &HospitalScene::SoundsPlay);
+        .Op("DragAddOnScanner", &HospitalScene::DragAddOnScanner);
 }
 
 namespace {
@@ -373,9 +366,7 @@ void HospitalScene::WaitForEnd() {
 }
 
 void HospitalScene::Celebrate() {
-    ParticlesPlay();
-    TaskPlay();
-    AppreciationPlay();
+    CelebrationFeedback();
     Invoke("NextBtn", 2.0f);
 }
 
@@ -406,35 +397,11 @@ void HospitalScene::DelayAdLoad() {
     ads::ShowBanner();
 }
 
-// Feedback --------------------------------------------------------------------------------------------
-
-void HospitalScene::ParticlesPlay() {
-    kit::PlayRandomParticles(TaskParticles, 6);
-}
-void HospitalScene::TaskPlay() {
-    kit::PlayRandomSound(TaskArray, 5);
-}
-void HospitalScene::AppreciationPlay() {
-    kit::PlayRandomSound(Appreciation, 5);
-}
-void HospitalScene::SoundsPlay() {
-    kit::PlayRandomSound(SoundsArray, 4);
-}
-
-void HospitalScene::StageFeedback() {
-    AppreciationPlay();
-    TaskPlay();
-    ParticlesPlay();
-}
-
 std::vector<std::string> HospitalScene::Problems() const {
-    std::vector<std::string> out;
+    std::vector<std::string> out = FeedbackController::Problems();
     if (ChecingObjects.size() != 4) out.push_back("HospitalScene: 'ChecingObjects' must list the four tools");
     if (Tick.size() != 4) out.push_back("HospitalScene: 'Tick' must list four check marks");
     if (Btns.size() < 4) out.push_back("HospitalScene: 'Btns' must list the four check buttons");
-    if (SoundsArray.size() < 4 || TaskArray.size() < 5 || Appreciation.size() < 5 || TaskParticles.size() < 6)
-        out.push_back(
-            "HospitalScene: the feedback lists need 4 clicks, 5 task sounds, 5 praises and 6 bursts");
     if (cc::Object* probe = Scanner.get(); !probe || probe->name != "ScannerObj")
         out.push_back("HospitalScene: 'Scanner' must be the probe \"ScannerObj\"");
     return out;

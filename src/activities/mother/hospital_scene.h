@@ -9,13 +9,14 @@
 // The controller owns the chain; the tools (hospital_tools.h) report to it through `instance`.
 #include <vector>
 
+#include "kit/feedback_controller.h"
 #include "platform/scene/component.h"
 #include "platform/scene/world.h"
 #include "platform/time/sequence.h"
 
 namespace game {
 
-class HospitalScene : public cc::Component {
+class HospitalScene : public kit::FeedbackController {
   public:
     /// The controller of the running check-up; set when the scene starts.
     static cc::Handle<HospitalScene> instance;
@@ -37,7 +38,6 @@ class HospitalScene : public cc::Component {
     std::vector<cc::ObjectRef> Tick;            ///< check marks, in step order
     std::vector<cc::ObjectRef> Btns;            ///< check buttons
     std::vector<cc::ObjectRef> Shine;           ///< their highlights
-    std::vector<cc::ObjectRef> SoundsArray, TaskArray, Appreciation, TaskParticles;
     cc::ObjectRef Bpvoice, Temper, Tubevoice, Scannervoice;
     cc::ObjectRef BpPhus;  ///< the pump sound
     cc::ObjectRef pump;    ///< the pump bulb (button, animation player, child 0 with a sound)
@@ -73,13 +73,7 @@ class HospitalScene : public cc::Component {
     void DragAddTemp();
     void DragAddTube();
     void DragAddOnScanner();
-    void ParticlesPlay();
-    void TaskPlay();
-    void AppreciationPlay();
-    void SoundsPlay();
 
-    /// Stage feedback: praise, a task sound and a burst.
-    void StageFeedback();
     /// Plays a state of the mother's animation player; nothing when she has none.
     void MomPlays(const char* state);
     /// The check mark of check `n` (0-based) lights.

@@ -105,35 +105,18 @@ void TintNamed(const char* name, cc::Color c) {
     if (cc::Runtime* rt = cc::Runtime::Current()) Tint(rt->world().Find(name), c);
 }
 
-// DragFood --------------------------------------------------------------------------------------------
+// DragFood and ScannerDrag -----------------------------------------------------------------------
 
-cc::Object* DragFood::HintOf(const cc::Object& tool) {
-    if (tool.name == "BPOperatus") return ChildOf(tool, 2);
-    if (tool.name == "thermometer") return ChildOf(tool, 1);
-    if (tool.name == "Gel") return ChildOf(tool, 0);
-    return nullptr;
+void DragFood::HintPlays(bool on) {
+    if (object().name == "BPOperatus") SetAnimatorEnabled(kit::HintOf(object(), tool_.style), on);
 }
-
-void DragFood::HintShown(bool on) {
-    cc::Object* hint = HintOf(object());
-    if (!hint) return;
-    hint->SetActive(on);
-    // The cuff's hint is animated; its player rests while the cuff is in the hand.
-    if (object().name == "BPOperatus") SetAnimatorEnabled(hint, on);
-}
-
-// ScannerDrag -----------------------------------------------------------------------------------------
 
 ScannerDrag::ScannerDrag()
     : DragToolComponent(kit::ToolStyle{.order = kit::ToolStyle::Order::None,
                                        .pressSound = true,
                                        .onlyMoves = "ScannerObj",
-                                       .clamp = kit::DragBounds{"ScannerObj", kMinX, kMaxX, kMinY, kMaxY}}) {}
-
-void ScannerDrag::HintShown(bool on) {
-    if (object().name != "ScannerObj") return;
-    if (cc::Object* hint = ChildOf(object(), 1)) hint->SetActive(on);
-}
+                                       .clamp = kit::DragBounds{"ScannerObj", kMinX, kMaxX, kMinY, kMaxY},
+                                       .hints = {{"ScannerObj", 1}}}) {}
 
 // BpCollider ------------------------------------------------------------------------------------------
 

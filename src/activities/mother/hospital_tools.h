@@ -21,16 +21,17 @@ namespace game {
 
 class DragFood : public kit::DragToolComponent {
   public:
-    DragFood() : DragToolComponent(kit::ToolStyle{.pressSound = true}) {}
-    /// The hint child a held tool hides: child 2 of "BPOperatus", 1 of "thermometer", 0 of "Gel".
-    static cc::Object* HintOf(const cc::Object& tool);
+    DragFood()
+        : DragToolComponent(kit::ToolStyle{.pressSound = true,
+                                           .hints = {{"BPOperatus", 2}, {"thermometer", 1}, {"Gel", 0}}}) {}
 
   protected:
-    void Pressed(const cc::PointerEvent&) override { HintShown(false); }
-    void Released() override { HintShown(true); }
+    // The cuff's hint is animated; its player rests while the cuff is in the hand.
+    void Pressed(const cc::PointerEvent&) override { HintPlays(false); }
+    void Released() override { HintPlays(true); }
 
   private:
-    void HintShown(bool on);
+    void HintPlays(bool on);
 };
 
 class ScannerDrag : public kit::DragToolComponent {
@@ -38,13 +39,6 @@ class ScannerDrag : public kit::DragToolComponent {
     /// The strip over the belly the probe is held in while dragged (world units).
     static constexpr float kMinX = -0.7f, kMaxX = -0.05f, kMinY = -1.41f, kMaxY = -1.28f;
     ScannerDrag();
-
-  protected:
-    void Pressed(const cc::PointerEvent&) override { HintShown(false); }
-    void Released() override { HintShown(true); }
-
-  private:
-    void HintShown(bool on);
 };
 
 class BpCollider : public cc::Component {
