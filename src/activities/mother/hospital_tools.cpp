@@ -284,4 +284,11 @@ void GellColider::OnContactBegin(cc::Object& other) {
     scene->gelout();
 }
 
+std::vector<std::string> GellColider::Problems() const {
+    // The scan hides the object named "Arrow3" when it ends; the rubbing hint must be another one.
+    if (cc::Object* hint = Arrow3.get(); hint && hint->name == "Arrow3")
+        return {"GellColider: 'Arrow3' must not be the object named \"Arrow3\" (the scan's hint)"};
+    return {};
+}
+
 }  // namespace game

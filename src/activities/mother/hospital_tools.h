@@ -90,6 +90,7 @@ class GellColider : public cc::Component {
     cc::ObjectRef Bar;     ///< gel fill
     cc::ObjectRef Arrow3;  ///< hint of the rubbing
     void OnContactBegin(cc::Object& other) override;
+    std::vector<std::string> Problems() const override;
 
   private:
     cc::TweenId growth_;
