@@ -264,6 +264,21 @@ TEST_F(Hospital, HomeLeavesForTheHubWithoutAnInterstitial) {
     EXPECT_EQ(rt.scenes().currentName(), "SelectionScene");
 }
 
+TEST_F(Hospital, SceneDataChecksNameWhatIsWrong) {
+    EXPECT_TRUE(scene->Problems().empty());
+    auto* rub = Obj("Room/gel").Get<game::GellColider>();
+    EXPECT_TRUE(rub->Problems().empty());
+    rub->Arrow3 = &Obj("Room/Machine/ScannerObj/Arrow3");
+    ASSERT_EQ(rub->Problems().size(), 1u);
+    EXPECT_NE(rub->Problems()[0].find("Arrow3"), std::string::npos);
+    scene->TaskParticles.pop_back();
+    scene->Btns.clear();
+    const auto problems = scene->Problems();
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_NE(problems[0].find("'TaskParticles' needs 6"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[1].find("Btns"), std::string::npos) << problems[1];
+}
+
 class Delivery : public cctest::SceneTest {
   protected:
     void SetUp() override {
