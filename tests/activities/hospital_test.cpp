@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "activities/household/washing_drag.h"
+#include "activities/home/washing_tools.h"
 #include "activities/mother/delivery_scene.h"
 #include "activities/mother/hospital_scene.h"
 #include "activities/mother/hospital_tools.h"

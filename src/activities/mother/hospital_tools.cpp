@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "activities/household/washing_drag.h"
+#include "activities/home/washing_tools.h"
 #include "activities/mother/hospital_scene.h"
 #include "kit/contact.h"
 #include "kit/drag_tool.h"

@@ -7,7 +7,7 @@
 //   ThermoCollider thermometer on the forehead: counts the temperature up, then ThermoOut
 //   Gelcol        the belly: the gel tube squeezes the blob out; the probe wipes the smear away
 //   GellColider   the blob rubbed on the belly spot "gelend": grows the smear to full size
-// (The blob's drag, WashingDrag, is shared with the laundry: activities/household/washing_drag.h.)
+// (The blob's drag, WashingDrag, is the laundry's: activities/home/washing_tools.h.)
 #include <string>
 #include <vector>
 
