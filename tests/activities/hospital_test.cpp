@@ -35,18 +35,30 @@ int InterstitialsSince(cc::Runtime& rt, std::size_t from) {
     return n;
 }
 
-class Hospital : public cctest::SceneTest {
+/// A scene started afresh, with its controller at hand and a clock in seconds.
+template <class Controller>
+class ControllerTest : public cctest::SceneTest {
   protected:
-    void SetUp() override {
-        Start("HospitalScene");
-        scene = game::HospitalScene::instance.get();
+    explicit ControllerTest(const char* sceneName) : name_(sceneName) {}
+    void SetUp() override { Restart(); }
+    void Restart() {
+        Start(name_);
+        scene = Controller::instance.get();
         ASSERT_NE(scene, nullptr);
     }
     void Seconds(float s) { Frames(static_cast<int>(s * kFps + 0.5f)); }
+
+    Controller* scene = nullptr;
+
+  private:
+    const char* name_;
+};
+
+class Hospital : public ControllerTest<game::HospitalScene> {
+  protected:
+    Hospital() : ControllerTest("HospitalScene") {}
     cc::Object& Smear() { return Obj("Room/gelend2"); }
     bool TickOn(int n) { return scene->Tick[n].get()->activeSelf(); }
-
-    game::HospitalScene* scene = nullptr;
 };
 
 TEST_F(Hospital, ThirteenWipesOfEightHundredthsClearTheGelAndTheFourteenthContactEndsTheScan) {
@@ -108,8 +120,7 @@ TEST_F(Hospital, RubsGrowTheSmearUntilItsXScaleReachesEighty) {
     const Case cases[] = {{30, 5}, {75, 1}, {80, 0}, {79.5f, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.startX);
-        Start("HospitalScene");
-        scene = game::HospitalScene::instance.get();
+        Restart();
         scene->Btnint = 3;
         cc::Object& blob = Obj("Room/gel");
         cc::Object& spot = Obj("Room/gelend");
@@ -279,15 +290,9 @@ TEST_F(Hospital, SceneDataChecksNameWhatIsWrong) {
     EXPECT_NE(problems[1].find("Btns"), std::string::npos) << problems[1];
 }
 
-class Delivery : public cctest::SceneTest {
+class Delivery : public ControllerTest<game::DeliveryScene> {
   protected:
-    void SetUp() override {
-        Start("DeliveryScene");
-        scene = game::DeliveryScene::instance.get();
-        ASSERT_NE(scene, nullptr);
-    }
-    void Seconds(float s) { Frames(static_cast<int>(s * kFps + 0.5f)); }
-    game::DeliveryScene* scene = nullptr;
+    Delivery() : ControllerTest("DeliveryScene") {}
 };
 
 TEST_F(Delivery, TheBabyComesSevenSecondsAfterTheOnlyCurtainTap) {

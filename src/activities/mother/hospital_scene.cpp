@@ -109,10 +109,6 @@ cc::Animator* AnimatorOf(const cc::ObjectRef& o) {
     return x ? x->Get<cc::Animator>() : nullptr;
 }
 
-void SetText(const cc::ObjectRef& label, int value) {
-    if (cc::Object* o = label.get(); o && o->text) o->text->text = std::to_string(value);
-}
-
 /// The touch shape a tool gets when it is armed: its drawn size, in its own units.
 cc::Vec3 ToolBox(const cc::Object& o) {
     if (o.sprite && o.sprite->size.x > 0 && o.sprite->size.y > 0)
@@ -265,7 +261,7 @@ cc::Sequence HospitalScene::BloodPressureCount() {
     for (int value : {40, 60, 90, 98}) {
         co_await cc::Wait(0.5f);
         bpint = value;
-        SetText(bprate, value);
+        kit::SetText(bprate, std::to_string(value));
     }
     StopSound(BpPhus.get());
     co_await cc::Wait(0.5f);

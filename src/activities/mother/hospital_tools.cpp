@@ -159,8 +159,7 @@ cc::Sequence ThermoCollider::TemperatureCount() {
     for (int value : {40, 60, 90, 98}) {
         co_await cc::Wait(1.0f);
         tempint = value;
-        if (cc::Object* label = temprate.get(); label && label->text)
-            label->text->text = std::to_string(value);
+        kit::SetText(temprate, std::to_string(value));
     }
     if (cc::Object* tick = Rt().world().Find("tickSound"); tick && tick->sound) Rt().audio().Stop(*tick);
     co_await cc::Wait(1.0f);
