@@ -47,6 +47,15 @@ class ControllerTest : public cctest::SceneTest {
         ASSERT_NE(scene, nullptr);
     }
     void Seconds(float s) { Frames(static_cast<int>(s * kFps + 0.5f)); }
+    /// The operation leaves for the hub and asks for no interstitial (the hub asks for its own once it
+    /// starts).
+    void ExpectHubWithoutInterstitial(void (Controller::*leave)()) {
+        const std::size_t before = Requests(rt).size();
+        (scene->*leave)();
+        EXPECT_EQ(InterstitialsSince(rt, before), 0);
+        Frames(2);
+        EXPECT_EQ(rt.scenes().currentName(), "SelectionScene");
+    }
 
     Controller* scene = nullptr;
 
@@ -268,11 +277,7 @@ TEST_F(Hospital, EachToolComesInOnceThoughTheGelCheckCanEndTwice) {
 }
 
 TEST_F(Hospital, HomeLeavesForTheHubWithoutAnInterstitial) {
-    const std::size_t before = Requests(rt).size();
-    scene->Home();
-    EXPECT_EQ(InterstitialsSince(rt, before), 0);  // the hub asks for its own once it starts
-    Frames(2);
-    EXPECT_EQ(rt.scenes().currentName(), "SelectionScene");
+    ExpectHubWithoutInterstitial(&game::HospitalScene::Home);
 }
 
 TEST_F(Hospital, SceneDataChecksNameWhatIsWrong) {
@@ -312,12 +317,10 @@ TEST_F(Delivery, TheBabyComesSevenSecondsAfterTheOnlyCurtainTap) {
     EXPECT_EQ(Obj("Canvas/Cutain").localPosition().x, 382.0f);
 }
 
-TEST_F(Delivery, NextLeavesForTheHubAndAsksForNoAdvert) {
-    const std::size_t before = Requests(rt).size();
-    scene->NextBtn();
-    EXPECT_EQ(InterstitialsSince(rt, before), 0);  // the hub asks for its own once it starts
-    Frames(2);
-    EXPECT_EQ(rt.scenes().currentName(), "SelectionScene");
+TEST_F(Delivery, NextAndHomeLeaveForTheHubAndAskForNoAdvert) {
+    ExpectHubWithoutInterstitial(&game::DeliveryScene::NextBtn);
+    Restart();
+    ExpectHubWithoutInterstitial(&game::DeliveryScene::Home);
 }
 
 }  // namespace
