@@ -93,18 +93,6 @@ void Settle(cc::Object& tool, std::size_t hint, cc::Vec3 at) {
 }
 }  // namespace
 
-void Tint(cc::Object* o, cc::Color c) {
-    if (!o) return;
-    if (o->sprite)
-        o->sprite->color = c;
-    else if (o->image)
-        o->image->color = c;
-}
-
-void TintNamed(const char* name, cc::Color c) {
-    if (cc::Runtime* rt = cc::Runtime::Current()) Tint(rt->world().Find(name), c);
-}
-
 // DragFood and ScannerDrag -----------------------------------------------------------------------
 
 void DragFood::HintPlays(bool on) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kit/drag_tool_component.h"
+#include "kit/feedback.h"
 #include "platform/motion/motion.h"
 #include "platform/scene/component.h"
 #include "platform/scene/world.h"
@@ -96,9 +97,7 @@ class GellColider : public cc::Component {
     cc::TweenId growth_;
 };
 
-/// Sets the tint of an object (sprite, else image); nothing when it is gone.
-void Tint(cc::Object* o, cc::Color c);
-/// The same for the first active object of that name.
-void TintNamed(const char* name, cc::Color c);
+using kit::Tint;
+using kit::TintNamed;
 
 }  // namespace game
