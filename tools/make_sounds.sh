@@ -89,16 +89,16 @@ sox -n -r 22050 -c 1 "$TMP/ggap.wav" trim 0 0.045
 sox "$TMP/g1.wav" "$TMP/ggap.wav" "$TMP/g2.wav" "$TMP/ggap.wav" "$TMP/g3.wav" "$TMP/ggap.wav" "$TMP/g4.wav" "$TMP/giggle.wav"
 finish giggle
 
-# Spoken words: espeak-ng with the voice options given, trimmed of silence at both ends.
+# Speech: NAME TEXT SPEED PITCH, with the silence trimmed from both ends.
 speak() {
-    name=$1; text=$2; shift 2
-    espeak-ng "$@" -a 180 -w "$TMP/$name.wav" "$text"
+    name=$1; text=$2
+    espeak-ng -v en-us+f3 -s "$3" -p "$4" -a 180 -w "$TMP/$name.wav" "$text"
     sox "$TMP/$name.wav" "$TMP/$name-trim.wav" silence 1 0.01 0.5% reverse silence 1 0.01 0.5% reverse
     mv "$TMP/$name-trim.wav" "$TMP/$name.wav"
     finish "$name"
 }
 # Spoken praise: a bright, slow, high voice a young child can follow.
-say() { speak "$1" "$2" -v en-us+f3 -s 135 -p 75; }
+say() { speak "$1" "$2" 135 75; }
 say praise_well_done "Well done!"
 say praise_great_job "Great job!"
 say praise_amazing "Amazing!"
@@ -107,11 +107,6 @@ say praise_wow "Wow!"
 say praise_yay "Yay!"
 say praise_excellent "Excellent!"
 say voice_title "Cradle Care!"
-# The mother's remarks in the makeover: a warmer, lower voice than the praise.
-mom() { speak "$1" "$2" -v en-us+f4 -s 140 -p 60; }
-mom mom_pretty "I feel so pretty!"
-mom mom_love "I love it!"
-mom mom_thanks "Thank you, sweetie!"
 # A lullaby for the rest screen and the grown-ups' corner: a slow, soft tune in 3/4 that loops.
 lullaby() {
     i=0; parts=""
@@ -126,3 +121,24 @@ lullaby() {
     finish lullaby
 }
 lullaby
+
+# The kitchen: the mother's lines in a warmer, lower voice, the knife's call, a chop and a munch.
+mom() { speak "$1" "$2" 145 55; }
+mom kitchen_mom_hungry "Mmm, I am hungry!"
+mom kitchen_mom_yummy "Yummy, yummy!"
+mom kitchen_mom_cook "Let's cook something!"
+# The makeover: the mother's remarks at her mirror.
+mom makeover_pretty "I feel so pretty!"
+mom makeover_love "I love it!"
+mom makeover_thanks "Thank you, sweetie!"
+say kitchen_lets_cut "Let's cut the fruit!"
+sox -n -r 22050 -c 1 "$TMP/chop1.wav" synth 0.05 whitenoise lowpass 5000 fade q 0.001 0.05 0.04
+sox -n -r 22050 -c 1 "$TMP/chop2.wav" synth 0.12 sine 220:90 fade q 0.001 0.12 0.1
+sox -m "$TMP/chop1.wav" "$TMP/chop2.wav" "$TMP/kitchen_chop.wav"
+finish kitchen_chop
+for i in 1 2 3; do
+    sox -n -r 22050 -c 1 "$TMP/munch$i.wav" synth 0.09 brownnoise lowpass 900 tremolo 25 60 fade q 0.01 0.09 0.05
+done
+sox -n -r 22050 -c 1 "$TMP/mgap.wav" trim 0 0.06
+sox "$TMP/munch1.wav" "$TMP/mgap.wav" "$TMP/munch2.wav" "$TMP/mgap.wav" "$TMP/munch3.wav" "$TMP/kitchen_munch.wav"
+finish kitchen_munch
