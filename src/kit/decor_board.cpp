@@ -87,7 +87,7 @@ void DecorBoard::NextBtn() {
         LoadScene(kHub);
     TaskPlay();
     AppreciationPlay();
-    ParticlesPlay();
+    ParticlesPlay();  // the order the design gives, neither of the base's two
 }
 
 void DecorBoard::Home() {
@@ -129,25 +129,10 @@ void DecorBoard::CrossNeedMore() {
     ClosePanel(&NotEnoughPanel);
 }
 
-// Feedback ---------------------------------------------------------------------------------------------
-
-void DecorBoard::ParticlesPlay() {
-    PlayRandomParticles(TaskParticles, 6);
-}
-void DecorBoard::TaskPlay() {
-    PlayRandomSound(TaskArray, 5);
-}
-void DecorBoard::AppreciationPlay() {
-    PlayRandomSound(Appreciation, 5);
-}
-void DecorBoard::SoundsPlay() {
-    PlayRandomSound(SoundsArray, 4);
-}
-
 // Checks -----------------------------------------------------------------------------------------------
 
 std::vector<std::string> DecorBoard::Problems() const {
-    std::vector<std::string> out;
+    std::vector<std::string> out = FeedbackController::Problems();
     const std::vector<Category> categories = Categories();
     cc::Runtime* rt = cc::Runtime::Current();
     std::function<bool(std::string_view, std::string_view)> known;

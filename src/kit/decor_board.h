@@ -22,13 +22,14 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/feedback_controller.h"
 #include "platform/scene/component.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/world.h"
 
 namespace game::kit {
 
-class DecorBoard : public cc::Component {
+class DecorBoard : public FeedbackController {
   public:
     // Scene objects and widgets (scene data) -----------------------------------------------------------
     cc::ObjectRef GridSelection;           ///< the panel holding the item strips
@@ -38,8 +39,7 @@ class DecorBoard : public cc::Component {
     cc::ObjectRef NotEnoughPanel;          ///< shown when the coins are short
     std::vector<cc::ObjectRef> LockItems;  ///< the lockable item buttons, disabled until bought
     std::vector<cc::ObjectRef> LockImage;  ///< the lock overlays; each one's name is its key
-    std::vector<cc::ObjectRef> SoundsArray, TaskArray, Appreciation, TaskParticles;
-    cc::ObjectRef starstext;  ///< the coin total
+    cc::ObjectRef starstext;               ///< the coin total
 
     // Computed ---------------------------------------------------------------------------------------
     int NextCount = 0;   ///< presses of the next button so far
@@ -60,11 +60,6 @@ class DecorBoard : public cc::Component {
     void UnlockItemsPurchased();
     void CrossNeedMore();
     void DelayAdLoad();
-    // Feedback: a random draw over the first 6, 5, 5 and 4 entries
-    void ParticlesPlay();
-    void TaskPlay();
-    void AppreciationPlay();
-    void SoundsPlay();
 
     /// Opens category `num` (1-based): deactivates every strip, shows the panel and strip num - 1. False
     /// (logged) for a number without a strip, with nothing changed.
@@ -72,7 +67,8 @@ class DecorBoard : public cc::Component {
     /// Deactivates every strip (a board may clear more).
     virtual void FalseObject();
 
-    /// Item buttons whose number has no highlight or picture, one message each (for the validator).
+    /// The feedback lists' checks, then item buttons whose number has no highlight or picture, one message
+    /// each (for the validator).
     std::vector<std::string> Problems() const override;
 
   protected:
@@ -113,15 +109,12 @@ void RegisterDecorBoard(cc::Registrar<C>& r) {
         .Field("NotEnoughPanel", static_cast<cc::ObjectRef C::*>(&B::NotEnoughPanel))
         .Field("LockItems", static_cast<std::vector<cc::ObjectRef> C::*>(&B::LockItems))
         .Field("LockImage", static_cast<std::vector<cc::ObjectRef> C::*>(&B::LockImage))
-        .Field("SoundsArray", static_cast<std::vector<cc::ObjectRef> C::*>(&B::SoundsArray))
-        .Field("TaskArray", static_cast<std::vector<cc::ObjectRef> C::*>(&B::TaskArray))
-        .Field("Appreciation", static_cast<std::vector<cc::ObjectRef> C::*>(&B::Appreciation))
-        .Field("TaskParticles", static_cast<std::vector<cc::ObjectRef> C::*>(&B::TaskParticles))
         .Field("starstext", static_cast<cc::ObjectRef C::*>(&B::starstext))
         .Field("NextCount", static_cast<int C::*>(&B::NextCount))
         .Field("count1", static_cast<int C::*>(&B::count1))
         .Field("Obj", static_cast<cc::ObjectRef C::*>(&B::Obj))
         .Field("Objbtn", static_cast<cc::ObjectRef C::*>(&B::Objbtn));
+    RegisterFeedback(r);  // SoundsArray, TaskArray, Appreciation, TaskParticles and their four draws
     r.Op("NextBtn", &B::NextBtn)
         .Op("Home", &B::Home)
         .Op("LockedItems", &B::LockedItems)
@@ -129,11 +122,7 @@ void RegisterDecorBoard(cc::Registrar<C>& r) {
         .Op("UnlockItemsPurchased", &B::UnlockItemsPurchased)
         .Op("CrossNeedMore", &B::CrossNeedMore)
         .Op("DelayAdLoad", &B::DelayAdLoad)
-        .Op("FalseObject", &B::FalseObject)
-        .Op("ParticlesPlay", &B::ParticlesPlay)
-        .Op("TaskPlay", &B::TaskPlay)
-        .Op("AppreciationPlay", &B::AppreciationPlay)
-        .Op("SoundsPlay", &B::SoundsPlay);
+        .Op("FalseObject", &B::FalseObject);
 }
 
 }  // namespace game::kit

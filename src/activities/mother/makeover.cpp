@@ -1,9 +1,9 @@
 #include "activities/mother/makeover.h"
 
 #include "kit/feedback.h"
+#include "kit/remarks.h"
 #include "kit/worn.h"
 #include "platform/scene/registry.h"
-#include "platform/time/sequence.h"
 
 namespace game {
 
@@ -64,18 +64,6 @@ CC_REGISTER_COMPONENT(MomMakeOver) {
 namespace {
 // Indices into Categories(), in the order of the category buttons.
 enum { kBlush, kEyeShade, kBrows, kLips, kEarrings, kLenses, kNecklace };
-
-cc::Sequence Remarks(cc::Handle<MomMakeOver> self) {
-    for (;;) {
-        co_await cc::Wait(1.0f);
-        if (MomMakeOver* m = self.get()) m->MomSays();
-        co_await cc::Wait(6.0f);
-    }
-}
-
-void Transparent(const cc::ObjectRef& ref) {
-    if (cc::Object* o = ref.get(); o && o->image) o->image->color = {1, 1, 1, 0};
-}
 }  // namespace
 
 std::vector<kit::DecorBoard::Category> MomMakeOver::Categories() const {
@@ -90,7 +78,7 @@ std::vector<kit::DecorBoard::Category> MomMakeOver::Categories() const {
 
 void MomMakeOver::Start() {
     DecorBoard::Start();
-    StartSequence(Remarks(cc::Handle<MomMakeOver>(this)));
+    StartSequence(kit::Remarks(MomExp, 3));  // 1 s, a remark, 6 s, and round again
     Invoke("OnHand1", 1.2f);
 }
 
@@ -156,7 +144,7 @@ void MomMakeOver::ChangesEyeBrows(int num) {
 void MomMakeOver::ChangesLipStick(int num) {
     if (!Begin(kLips, num)) return;
     kit::SetActive(LipSticks, true);
-    Transparent(OldLipstick);
+    kit::Tint(OldLipstick.get(), {1, 1, 1, 0});
     kit::Wear(LipSticks.get(), ItemSprite(Lipsstick, num));
     MomSays();
     kit::SetActive(Hand2, false);
@@ -175,8 +163,8 @@ void MomMakeOver::ChangesLenses(int num) {
     AppreciationPlay();
     kit::SetActive(Lense1, true);
     kit::SetActive(Lense2, true);
-    Transparent(OldLense1);
-    Transparent(OldLense2);
+    kit::Tint(OldLense1.get(), {1, 1, 1, 0});
+    kit::Tint(OldLense2.get(), {1, 1, 1, 0});
     kit::Wear(Lense1.get(), ItemSprite(Lenses, num));
     kit::Wear(Lense2.get(), ItemSprite(Lenses, num));
     kit::SetActive(Hand2, false);

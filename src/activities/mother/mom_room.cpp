@@ -65,9 +65,6 @@ enum { kFloor, kWall, kCurtains, kBedSheet, kPillow, kLamp, kCarpet, kTable };
 void SetImageSprite(const cc::ObjectRef& ref, const std::string& sprite) {
     if (cc::Object* o = ref.get(); o && o->image) o->image->resource = sprite;
 }
-void SetImageColour(const cc::ObjectRef& ref, cc::Color c) {
-    if (cc::Object* o = ref.get(); o && o->image) o->image->color = c;
-}
 }  // namespace
 
 std::vector<kit::DecorBoard::Category> MomRoomDecoration::Categories() const {
@@ -116,14 +113,14 @@ void MomRoomDecoration::SlideIn(const cc::ObjectRef& overlay, const cc::ObjectRe
     cc::Object* o = overlay.get();
     if (!o) return;
     SetImageSprite(overlay, sprite);
-    SetImageColour(overlay, {1, 1, 1, 1});
+    kit::Tint(o, {1, 1, 1, 1});
     cc::Motion& motion = cc::Runtime::Current()->motion();
     // A newer choice mid-slide takes over from where the overlay is.
     motion.Kill(*o);
     cc::ObjectRef ov = overlay, b = base;
     std::string chosen = sprite;
     motion.Move(*o, {0, in, 0}, seconds).Ease(cc::Easing::Linear).OnComplete(this, [ov, b, chosen, out] {
-        SetImageColour(ov, {1, 1, 1, 0});
+        kit::Tint(ov.get(), {1, 1, 1, 0});
         SetImageSprite(b, chosen);
         if (cc::Object* back = ov.get()) cc::Runtime::Current()->motion().Move(*back, {0, out, 0}, 0.1f);
         kit::SetActive(b, true);
