@@ -288,7 +288,10 @@ void FeederColl::Drink() {
         cc::Object* b = ref.get();
         BabyFeeding* f = Controller();
         if (!b || !f) return;
-        Motion().Move(*b, {-916, -151, 0}, 0.4f).Ease(cc::Easing::Linear);
+        // Empty, it leaves the table; gone from sight it is put away for good.
+        Motion().Move(*b, {-916, -151, 0}, 0.4f).Ease(cc::Easing::Linear).OnComplete([ref] {
+            if (cc::Object* gone = ref.get()) gone->SetActive(false);
+        });
         PlayOrStop(f->DrinkSound, false);
         f->BabyPlays("UnicornHappy");
         f->FullFeedback();
