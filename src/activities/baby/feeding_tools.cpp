@@ -1,5 +1,6 @@
 #include "activities/baby/feeding_tools.h"
 
+#include <algorithm>
 #include <string>
 
 #include "activities/baby/feeding.h"
@@ -332,7 +333,9 @@ void TissueColl::OnContactBegin(cc::Object& other) {
     if (cc::Vibration* v = Rt().services().vibration.get()) v->Vibrate(kBuzzMs);
     // 32-bit steps: ten wipes from opaque end just below 0, thirty fill the bar to 0.89999962.
     if (other.image) other.image->color = {1, 1, 1, alpha - kWipe};
-    if (cc::Object* bar = Bar.get(); bar && bar->image) bar->image->fillAmount += kBarStep;
+    // A stain darkened again by a fade still running can take more sweeps than the bar has room for.
+    if (cc::Object* bar = Bar.get(); bar && bar->image)
+        bar->image->fillAmount = std::min(1.0f, bar->image->fillAmount + kBarStep);
 }
 
 bool TissueColl::AllClean() const {
