@@ -43,8 +43,10 @@ class Feeding : public cctest::SceneTest {
     /// One bite of the snack, as its button's binding runs it.
     void Bite(const std::string& snack) {
         static const std::map<std::string, void (game::BabyFeeding::*)()> kBites = {
-            {"Cupcake", &game::BabyFeeding::CupCakeClick},   {"Donut", &game::BabyFeeding::DonutClick},
-            {"IceLolly", &game::BabyFeeding::IceLollyPopClick}, {"IceCream", &game::BabyFeeding::IcecreamClick},
+            {"Cupcake", &game::BabyFeeding::CupCakeClick},
+            {"Donut", &game::BabyFeeding::DonutClick},
+            {"IceLolly", &game::BabyFeeding::IceLollyPopClick},
+            {"IceCream", &game::BabyFeeding::IcecreamClick},
             {"Watermelon", &game::BabyFeeding::WaterMelonClick}};
         game::BabyFeeding* f = feeding;
         (f->*kBites.at(snack))();
@@ -162,8 +164,7 @@ TEST_F(Feeding, TheFedStateSurvivesOnlyTheReload) {
          [](Feeding& t) {
              t.feeding->NextBtn();
              t.Frames(2);
-             for (int n = 1; n <= 5; ++n)
-                 t.Obj("PizzaCoins").Get<game::ScenetoolsExtra>()->ClickCoin(n);
+             for (int n = 1; n <= 5; ++n) t.Obj("PizzaCoins").Get<game::ScenetoolsExtra>()->ClickCoin(n);
              t.Wait(2.1f);
          },
          false},
@@ -226,7 +227,8 @@ TEST_F(Feeding, TheValidatorAsksForTheStainsTheSoundsAndEveryPicture) {
     auto controller = [](Feeding& t) { return t.feeding->Problems(); };
     const Case cases[] = {
         {"a stain without its tag", [](Feeding& t) { t.Stain(2).tag = "Untagged"; }, controller, "\"Dirt\""},
-        {"six babbles", [](Feeding& t) { t.feeding->babsounds.pop_back(); }, controller, "'babsounds' lists 6"},
+        {"six babbles", [](Feeding& t) { t.feeding->babsounds.pop_back(); }, controller,
+         "'babsounds' lists 6"},
         {"a bitten picture missing",
          [](Feeding& t) {
              t.rt.scenes().loadOptions.resourceKnown = [](std::string_view, std::string_view name) {

@@ -175,7 +175,8 @@ void Stop(const cc::ObjectRef& ref) {
 }
 
 /// Moves an object (local, linear) and runs `then` on arrival, unless the controller is gone.
-void MoveThen(const BabyFeeding* owner, cc::Object* o, cc::Vec3 to, float seconds, std::function<void()> then) {
+void MoveThen(const BabyFeeding* owner, cc::Object* o, cc::Vec3 to, float seconds,
+              std::function<void()> then) {
     if (!o) return;
     auto t = Motion().Move(*o, to, seconds).Ease(cc::Easing::Linear);
     if (then) t.OnComplete(owner, std::move(then));
@@ -573,8 +574,12 @@ std::vector<std::string> BabyFeeding::Problems() const {
     std::vector<std::string> out;
     auto count = [&](const std::vector<cc::ObjectRef>& list, std::size_t n, const char* what) {
         if (list.size() < n)
-            out.push_back(std::string("'").append(what).append("' lists ").append(std::to_string(list.size()))
-                              .append("; the feeding needs ").append(std::to_string(n)));
+            out.push_back(std::string("'")
+                              .append(what)
+                              .append("' lists ")
+                              .append(std::to_string(list.size()))
+                              .append("; the feeding needs ")
+                              .append(std::to_string(n)));
     };
     count(FoodBtn, kGridButtons, "FoodBtn");
     count(FoodItems, kSnacks, "FoodItems");
@@ -589,7 +594,8 @@ std::vector<std::string> BabyFeeding::Problems() const {
             out.push_back("stain '" + s->name + "' needs the tag \"Dirt\", an image and a touch shape");
     cc::Runtime* rt = cc::Runtime::Current();
     auto known = [&](const std::string& sprite, const char* what) {
-        if (rt && rt->scenes().loadOptions.resourceKnown && !rt->scenes().loadOptions.resourceKnown("sprite", sprite))
+        if (rt && rt->scenes().loadOptions.resourceKnown &&
+            !rt->scenes().loadOptions.resourceKnown("sprite", sprite))
             out.push_back("no sprite '" + sprite + "' (" + what + ")");
     };
     for (const Snack& s : kSnackTable)

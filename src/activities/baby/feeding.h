@@ -24,17 +24,17 @@ class BabyFeeding : public cc::Component {
 
     static constexpr int kSnacks = 5;
     static constexpr int kGridButtons = 7;
-    static constexpr int kBites = 3;       ///< a snack is eaten in three bites
-    static constexpr int kSpoonfuls = 3;   ///< and the porridge in three spoonfuls
+    static constexpr int kBites = 3;      ///< a snack is eaten in three bites
+    static constexpr int kSpoonfuls = 3;  ///< and the porridge in three spoonfuls
     static constexpr int kStains = 3;
 
     // Scene objects and widgets (scene data) ---------------------------------------------------------
-    cc::ObjectRef Gird;                 ///< the food grid panel
-    std::vector<cc::ObjectRef> FoodBtn;   ///< 0..4 snacks, 5 cereal, 6 milk; child 0 marks a used one
-    std::vector<cc::ObjectRef> FoodItems; ///< the snacks on the table; child 1 is the hint
-    std::vector<cc::ObjectRef> Dirt;      ///< the three stains around the mouth, tag "Dirt"
-    cc::ObjectRef UnicornBaby;            ///< the baby and its animation player
-    cc::ObjectRef handindi;               ///< the hand hint over the grid
+    cc::ObjectRef Gird;                    ///< the food grid panel
+    std::vector<cc::ObjectRef> FoodBtn;    ///< 0..4 snacks, 5 cereal, 6 milk; child 0 marks a used one
+    std::vector<cc::ObjectRef> FoodItems;  ///< the snacks on the table; child 1 is the hint
+    std::vector<cc::ObjectRef> Dirt;       ///< the three stains around the mouth, tag "Dirt"
+    cc::ObjectRef UnicornBaby;             ///< the baby and its animation player
+    cc::ObjectRef handindi;                ///< the hand hint over the grid
     cc::ObjectRef Next;
     cc::ObjectRef StarsClick;  ///< carries the disabled reward screen
     cc::ObjectRef VoiceOver;

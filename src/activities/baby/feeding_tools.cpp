@@ -106,7 +106,7 @@ struct PourStep {
     cc::Vec3 spot;
     cc::ObjectRef BabyFeeding::*sound;
     cc::ObjectRef BabyFeeding::*layer;
-    bool fill;       ///< the layer's fill goes to 1; otherwise its scale goes to `grown`
+    bool fill;  ///< the layer's fill goes to 1; otherwise its scale goes to `grown`
     cc::Vec3 grown;
     float backDelay;  ///< before the item tips back upright
     cc::Vec3 away;
@@ -116,16 +116,50 @@ struct PourStep {
 };
 
 constexpr PourStep kBowlPours[] = {
-    {"Flour", {-15, 40, 0}, &BabyFeeding::FlourPour, &BabyFeeding::FLoorLayer, false, {1, 1, 1}, 0,
-     {1035, -123, 0}, true, [](BabyFeeding& c) { c.AddWater(); }, -1},
-    {"water", {-13, 4, 0}, &BabyFeeding::WaterPour, &BabyFeeding::WaterLayer, false, {1, 1, 1}, 0,
-     {1035, -126, 0}, false, [](BabyFeeding& c) { c.spooncome(); }, -1},
+    {"Flour",
+     {-15, 40, 0},
+     &BabyFeeding::FlourPour,
+     &BabyFeeding::FLoorLayer,
+     false,
+     {1, 1, 1},
+     0,
+     {1035, -123, 0},
+     true,
+     [](BabyFeeding& c) { c.AddWater(); },
+     -1},
+    {"water",
+     {-13, 4, 0},
+     &BabyFeeding::WaterPour,
+     &BabyFeeding::WaterLayer,
+     false,
+     {1, 1, 1},
+     0,
+     {1035, -126, 0},
+     false,
+     [](BabyFeeding& c) { c.spooncome(); },
+     -1},
 };
 constexpr PourStep kBottlePours[] = {
-    {"Flour", {-47, 81, 0}, &BabyFeeding::FlourPour, &BabyFeeding::MilkPowderLayer, false,
-     {0.5729066f, 0.5729066f, 1.5f}, 0, {1035, -123, 0}, true, [](BabyFeeding& c) { c.AddWaterInFeeder(); }, 2},
-    {"water", {-40, 42, 0}, &BabyFeeding::WaterPour, &BabyFeeding::WaterFeederLayer, true, {}, 0.2f,
-     {1035, -126, 0}, false,
+    {"Flour",
+     {-47, 81, 0},
+     &BabyFeeding::FlourPour,
+     &BabyFeeding::MilkPowderLayer,
+     false,
+     {0.5729066f, 0.5729066f, 1.5f},
+     0,
+     {1035, -123, 0},
+     true,
+     [](BabyFeeding& c) { c.AddWaterInFeeder(); },
+     2},
+    {"water",
+     {-40, 42, 0},
+     &BabyFeeding::WaterPour,
+     &BabyFeeding::WaterFeederLayer,
+     true,
+     {},
+     0.2f,
+     {1035, -126, 0},
+     false,
      [](BabyFeeding& c) {
          c.TaskPlay();
          c.CapOnFeeder();

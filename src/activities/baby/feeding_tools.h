@@ -67,7 +67,7 @@ class FeederColl : public cc::Component {
 class TissueColl : public cc::Component {
   public:
     static cc::Handle<TissueColl> instanxe;
-    static constexpr float kWipe = 0.1f;   ///< alpha a sweep takes off a stain
+    static constexpr float kWipe = 0.1f;  ///< alpha a sweep takes off a stain
     static constexpr float kBarStep = 0.03f;
     static constexpr int kBuzzMs = 50;
 
