@@ -13,6 +13,7 @@
 #include "core/game_manager.h"
 #include "kit/contact.h"
 #include "kit/reward_screen.h"
+#include "platform/motion/animator.h"
 #include "platform/runtime.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/services/services.h"
@@ -143,6 +144,23 @@ TEST_F(Feeding, EverySnackIsEatenInThreeBitesThroughItsBittenPictures) {
         Bite(c.item);
         EXPECT_EQ(feeding->*c.counter, 3) << "a finished snack takes no more bites";
     }
+}
+
+TEST_F(Feeding, TheBabyStartsEachStateFromItsFirstPose) {
+    cc::Object& baby = Obj("Room/UnicornBaby");
+    auto* anim = baby.Get<cc::Animator>();
+    ASSERT_NE(anim, nullptr);
+    feeding->FoodSelectionClicked(1);
+    Wait(0.3f);
+    Bite("Cupcake");
+    EXPECT_EQ(anim->state(), "UnicornEating");
+    Wait(0.3f);
+    EXPECT_NE(baby.localScale().x, 1.0f) << "mid-chew";
+    Bite("Cupcake");
+    EXPECT_EQ(anim->stateTime(), 0.0f);
+    EXPECT_EQ(baby.localScale().x, 1.0f) << "back in the first pose before the state plays again";
+    Bite("Cupcake");
+    EXPECT_EQ(anim->state(), "UnicornHappy");
 }
 
 TEST_F(Feeding, TheFedStateSurvivesOnlyTheReload) {
