@@ -127,7 +127,8 @@ constexpr cc::Vec3 kCapOff{66, -86, 0};
 constexpr cc::Vec3 kCapOn{-1, 114, 0};
 constexpr cc::Vec3 kBottleServed{-9, -151, 0};
 constexpr cc::Vec3 kTissueboxIn{80, -105, 0};
-constexpr int kSpoonful = 1;  // child of the feeding spoon
+constexpr int kSpoonful = 1;    // child of the feeding spoon
+constexpr int kToolLayer = 12;  // the layer order of the scene's dragged things at rest
 
 /// The stain sprites each food leaves on the three stains.
 constexpr const char* kSnackStains[BabyFeeding::kStains] = {"bag/00LC", "bag/11LC", "bag/22LC"};
@@ -497,7 +498,7 @@ void BabyFeeding::AfterShaking() {
         AnimatorOn(bottle, false);
         bottle->SetLocalRotation({0, 0, 0});
         // Its own layer, so that the bottle held over the baby draws above the table.
-        if (!bottle->canvas) bottle->canvas = cc::Canvas{};
+        if (!bottle->canvas) bottle->canvas = cc::Canvas{kToolLayer};
         if (!bottle->Get<FeedingDrag>()) bottle->Add<FeedingDrag>();
         if (cc::Object* hint = ChildOf(bottle, FeederColl::kHint)) hint->SetActive(true);
         kit::SetActive(FeederDrink, true);
