@@ -362,7 +362,8 @@ void BabyRoomDeco::CurtainsChange(int i) {
     Highlight(Curtainshine, i);
     kit::SetActive(Curtains, true);
     SetSprite(Curtains.get(), Numbered("curtain/b", i));
-    SetSprite(ChildOf(Curtains, 0), Numbered("curtain/", i));
+    // Child 0 is the left drape; the right one (child 1) matches it, so the pair never shows two patterns.
+    for (std::size_t k = 0; k < 2; ++k) SetSprite(ChildOf(Curtains, k), Numbered("curtain/", i));
     Feedback();
 }
 
