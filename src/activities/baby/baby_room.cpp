@@ -225,7 +225,10 @@ void BabyRoomDeco::ToolIn(const cc::ObjectRef& tool, cc::Vec3 to, std::vector<st
     });
 }
 
-void BabyRoomDeco::ToolDone(const cc::ObjectRef& tool) {
+void BabyRoomDeco::ToolDone(const cc::ObjectRef& tool, std::initializer_list<const char*> arrows) {
+    for (const char* arrow : arrows) babyroom::Tint(world().Find(arrow), kHidden);
+    if (cc::Object* s = world().Find("rubingSound"); s && s->sound && Rt().audio().IsPlaying(*s))
+        Rt().audio().Stop(*s);
     cc::Object* o = tool.get();
     if (!o) return;
     kit::RetireTool<BabyRoomDrag>(*o);
@@ -239,11 +242,8 @@ void BabyRoomDeco::MopCome() {
 
 void BabyRoomDeco::FloorDone() {
     check = true;
-    ToolDone(Mop);
+    ToolDone(Mop, {"Arrow1", "Arrow2", "Arrow3"});
     MopOut();
-    for (const char* arrow : {"Arrow1", "Arrow2", "Arrow3"}) babyroom::Tint(world().Find(arrow), kHidden);
-    if (cc::Object* s = world().Find("rubingSound"); s && s->sound && Rt().audio().IsPlaying(*s))
-        Rt().audio().Stop(*s);
 }
 
 void BabyRoomDeco::MopOut() {
@@ -257,11 +257,8 @@ void BabyRoomDeco::MopOut() {
 
 void BabyRoomDeco::WindowDone() {
     check2 = true;
-    ToolDone(Wiper);
+    ToolDone(Wiper, {"Arrow4", "Arrow5"});
     WiperOut();
-    for (const char* arrow : {"Arrow4", "Arrow5"}) babyroom::Tint(world().Find(arrow), kHidden);
-    if (cc::Object* s = world().Find("rubingSound"); s && s->sound && Rt().audio().IsPlaying(*s))
-        Rt().audio().Stop(*s);
 }
 
 void BabyRoomDeco::WiperOut() {

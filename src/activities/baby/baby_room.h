@@ -6,6 +6,7 @@
 //   -> the decoration grid (eight categories) -> Next: the baby in the new cot -> Next: the hub.
 //
 // The controller owns the chain; the tools and targets (baby_room_tools.h) report through `instance`.
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -103,8 +104,8 @@ class BabyRoomDeco : public cc::Component {
     /// A tool glides in; once there it becomes draggable and shows its hint (child 2) and the arrows over
     /// the patches it is for.
     void ToolIn(const cc::ObjectRef& tool, cc::Vec3 to, std::vector<std::string> arrows);
-    /// The tool's chore is over: no more dragging, its contact off.
-    void ToolDone(const cc::ObjectRef& tool);
+    /// The tool's chore is over: no more dragging, its contact off, its arrows and the rubbing sound gone.
+    void ToolDone(const cc::ObjectRef& tool, std::initializer_list<const char*> arrows);
     /// Only the chosen item's highlight shows.
     void Highlight(const std::vector<cc::ObjectRef>& shines, int i);
     /// Floor and wall: the overlay slides in with the new picture, then the room takes it.
