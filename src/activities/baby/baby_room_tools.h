@@ -26,7 +26,8 @@ void Tint(cc::Object* o, cc::Color c);
 
 class TrashDrag : public kit::DragToolComponent {
   public:
-    TrashDrag() : DragToolComponent({.order = kit::ToolStyle::Order::None}) {}
+    // No drawing order of its own; a piece named "scroller" keeps to the scroller's rail.
+    TrashDrag() : DragToolComponent({.order = kit::ToolStyle::Order::None, .clamp = kit::kScrollerRail}) {}
 
   protected:
     void Pressed(const cc::PointerEvent&) override { Hint(false); }
