@@ -89,14 +89,16 @@ sox -n -r 22050 -c 1 "$TMP/ggap.wav" trim 0 0.045
 sox "$TMP/g1.wav" "$TMP/ggap.wav" "$TMP/g2.wav" "$TMP/ggap.wav" "$TMP/g3.wav" "$TMP/ggap.wav" "$TMP/g4.wav" "$TMP/giggle.wav"
 finish giggle
 
-# Spoken praise: a bright, slow, high voice a young child can follow.
-say() {
+# Speech: NAME TEXT SPEED PITCH, with the silence trimmed from both ends.
+speak() {
     name=$1; text=$2
-    espeak-ng -v en-us+f3 -s 135 -p 75 -a 180 -w "$TMP/$name.wav" "$text"
+    espeak-ng -v en-us+f3 -s "$3" -p "$4" -a 180 -w "$TMP/$name.wav" "$text"
     sox "$TMP/$name.wav" "$TMP/$name-trim.wav" silence 1 0.01 0.5% reverse silence 1 0.01 0.5% reverse
     mv "$TMP/$name-trim.wav" "$TMP/$name.wav"
     finish "$name"
 }
+# Spoken praise: a bright, slow, high voice a young child can follow.
+say() { speak "$1" "$2" 135 75; }
 say praise_well_done "Well done!"
 say praise_great_job "Great job!"
 say praise_amazing "Amazing!"
@@ -119,3 +121,20 @@ lullaby() {
     finish lullaby
 }
 lullaby
+
+# The kitchen: the mother's lines in a warmer, lower voice, the knife's call, a chop and a munch.
+mom() { speak "$1" "$2" 145 55; }
+mom kitchen_mom_hungry "Mmm, I am hungry!"
+mom kitchen_mom_yummy "Yummy, yummy!"
+mom kitchen_mom_cook "Let's cook something!"
+say kitchen_lets_cut "Let's cut the fruit!"
+sox -n -r 22050 -c 1 "$TMP/chop1.wav" synth 0.05 whitenoise lowpass 5000 fade q 0.001 0.05 0.04
+sox -n -r 22050 -c 1 "$TMP/chop2.wav" synth 0.12 sine 220:90 fade q 0.001 0.12 0.1
+sox -m "$TMP/chop1.wav" "$TMP/chop2.wav" "$TMP/kitchen_chop.wav"
+finish kitchen_chop
+for i in 1 2 3; do
+    sox -n -r 22050 -c 1 "$TMP/munch$i.wav" synth 0.09 brownnoise lowpass 900 tremolo 25 60 fade q 0.01 0.09 0.05
+done
+sox -n -r 22050 -c 1 "$TMP/mgap.wav" trim 0 0.06
+sox "$TMP/munch1.wav" "$TMP/mgap.wav" "$TMP/munch2.wav" "$TMP/mgap.wav" "$TMP/munch3.wav" "$TMP/kitchen_munch.wav"
+finish kitchen_munch

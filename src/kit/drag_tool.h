@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/arming.h"
 #include "platform/math.h"
 #include "platform/scene/component.h"
 #include "platform/scene/object.h"
@@ -61,6 +62,12 @@ struct DragBounds {
 /// The UI tool named "scroller" slides only up and down its rail (world units).
 inline const DragBounds kScrollerRail{"scroller", 3.66f, 3.66f, -13.1f, 4.02f};
 
+/// A hint child a tool hides while it is held: child `child` of the tool object named `tool`.
+struct HintChild {
+    std::string tool;
+    std::size_t child = 0;
+};
+
 /// How a tool differs from the common contract (the defaults are the common contract).
 struct ToolStyle {
     /// Whose drawing order the press raises: the sprite's, the tool's own UI canvas's, or none.
@@ -78,7 +85,13 @@ struct ToolStyle {
     bool wrongItem = false;    ///< press: "wrongsound", child 0 shown, a 50 ms buzz; release hides child 0
     std::string onlyMoves;     ///< non-empty: tools with any other name do not move while dragged
     std::optional<DragBounds> clamp;
+    /// The press hides the hint child listed for the tool's name, the release shows it again. A tool
+    /// taken away while held (Abandon) leaves it hidden: its work is done.
+    std::vector<HintChild> hints;
 };
+
+/// The hint child the style lists for this tool's name; nullptr when none is listed or it is missing.
+cc::Object* HintOf(const cc::Object& tool, const ToolStyle& style);
 
 /// The tool's own fields, by reference.
 struct ToolFields {
@@ -143,14 +156,12 @@ void PlaceOnOutline(cc::Object& tool, cc::Object& outline, ToolStyle::Order whic
 }
 
 /// Turns an object into a tool at run time: a box touch shape of `size` (local units) and the tool
-/// component, which starts (and takes its home) in the next frame.
+/// component, which starts (and takes its home) in the next frame. Arming a tool that is armed already
+/// keeps its component and its shape (kit/arming.h), so nothing it does counts twice.
 template <class T>
 T* MakeTool(cc::Object& o, cc::Vec3 size) {
-    cc::Shape s;
-    s.kind = cc::ShapeKind::Box;
-    s.size = size;
-    o.AddShape(s);
-    return o.Add<T>();
+    ArmShape(o, size);
+    return AddOnce<T>(o);
 }
 
 /// Retires a tool whose work is done: its touch shape and its tool component go.

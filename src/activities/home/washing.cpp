@@ -82,8 +82,8 @@ CC_REGISTER_COMPONENT(CloseWashing) {
 }
 
 namespace {
+using kit::Tint;
 using washing::AnimatorOn;
-using washing::Tint;
 constexpr const char* kHub = "SelectionScene";
 constexpr cc::Color kShown{1, 1, 1, 1};
 constexpr cc::Color kHidden{1, 1, 1, 0};

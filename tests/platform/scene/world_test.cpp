@@ -1,6 +1,8 @@
 // Lifecycle, lookups, handles, hierarchy and copies of the scene world.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/core/test_components.h"
 #include "platform/runtime.h"
 
@@ -91,6 +93,31 @@ TEST_F(WorldTest, GameLookupsSeeActiveObjectsOnlyAndPathsSeeAll) {
     EXPECT_EQ(world.FindWithTag("Soap"), &shown);
     EXPECT_EQ(world.FindPath("#Twin"), &hidden);
     EXPECT_EQ(world.Find("twin"), nullptr);  // names are compared exactly
+}
+
+TEST_F(WorldTest, NameLookupsFindTheSlicesOfTheShownFruitOnly) {
+    // Three fruits, each with slices of the same names; only the one on the board is active.
+    cc::Object* fruits[3];
+    cc::Object* slices[3][2];
+    for (int f = 0; f < 3; ++f) {
+        fruits[f] = &world.Create(std::string("Fruit").append(std::to_string(f)));
+        fruits[f]->SetActive(false);
+        for (int s = 0; s < 2; ++s)
+            slices[f][s] = &world.Create(std::string("S").append(std::to_string(s + 1)), fruits[f]->id());
+    }
+    EXPECT_EQ(world.Find("S1"), nullptr);
+    fruits[1]->SetActive(true);
+    EXPECT_EQ(world.Find("S1"), slices[1][0]);
+    EXPECT_EQ(world.Find("S2"), slices[1][1]);
+    fruits[1]->SetActive(false);
+    fruits[2]->SetActive(true);
+    EXPECT_EQ(world.Find("S1"), slices[2][0]);
+    // A slice hidden under the shown fruit is not found; one carried under a hidden parent neither.
+    slices[2][0]->SetActive(false);
+    EXPECT_EQ(world.Find("S1"), nullptr);
+    slices[2][1]->SetParent(fruits[0]->id());
+    EXPECT_EQ(world.Find("S2"), nullptr);
+    EXPECT_EQ(world.FindPath("#S1"), slices[0][0]) << "the script's #Name still sees every object";
 }
 
 TEST_F(WorldTest, ReparentingKeepsTheWorldPositionOrTheLocalOne) {
