@@ -10,6 +10,7 @@
 #include "activities/baby/baby_room.h"
 #include "activities/baby/baby_room_tools.h"
 #include "kit/contact.h"
+#include "kit/feedback.h"
 #include "platform/runtime.h"
 #include "support/scene_test.h"
 
@@ -69,7 +70,7 @@ TEST_F(BabyRoom, TheBinKeepsTheFirstPiecesHintRuleAndTakesEveryOtherPiecesHint) 
 TEST_F(BabyRoom, APatchNeedsSixWipesAndTheSeventhOnlySwitchesItOff) {
     cc::Object& water = Obj("Room/water1");
     cc::Object& wiper = Obj("Room/wiper/wipercol");
-    game::babyroom::Tint(rt.world().Find("Arrow4"), {1, 1, 1, 1});
+    game::kit::Tint(rt.world().Find("Arrow4"), {1, 1, 1, 1});
     for (int n = 1; n <= 5; ++n) Touch(wiper, water);
     EXPECT_GT(game::kit::Alpha(water), 0.0f) << "five steps of 0.2 from 1 leave a little in 32 bits";
     Touch(wiper, water);

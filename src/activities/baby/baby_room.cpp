@@ -57,10 +57,6 @@ CC_REGISTER_COMPONENT(BabyRoomDeco) {
         .Field("Next", &C::Next)
         .Field("BabyInCot", &C::BabyInCot)
         .Field("StarsClick", &C::StarsClick)
-        .Field("SoundsArray", &C::SoundsArray)
-        .Field("TaskArray", &C::TaskArray)
-        .Field("Appreciation", &C::Appreciation)
-        .Field("TaskParticles", &C::TaskParticles)
         .Field("starstext", &C::starstext)
         .Field("check", &C::check)
         .Field("check2", &C::check2)
@@ -74,7 +70,10 @@ CC_REGISTER_COMPONENT(BabyRoomDeco) {
         .Field("Pos4", &C::Pos4)
         .Field("Pos", &C::Pos)
         .Field("shared", &C::shared);
-    // LockItems, LockImage, count1, counterBtn, Obj, Objbtn, the three panels, SoundsArray.
+    // SoundsArray, TaskArray, Appreciation, TaskParticles and their four operations.
+    kit::RegisterFeedback(r);
+    // LockItems, LockImage, count1, counterBtn, Obj, Objbtn, the three panels (SoundsArray is the
+    // feedback's).
     kit::RegisterLockFields(r);
     r.Op("AddDragOnTrash", &C::AddDragOnTrash)
         .Op("MopCome", &C::MopCome)
@@ -101,11 +100,7 @@ CC_REGISTER_COMPONENT(BabyRoomDeco) {
         .Op("LockedBrasletIndex", &C::LockedBrasletIndex)
         .Op("CrossUnlock", &C::CrossUnlock)
         .Op("CrossNeedMore", &C::CrossNeedMore)
-        .Op("CrossVideo", &C::CrossVideo)
-        .Op("ParticlesPlay", &C::ParticlesPlay)
-        .Op("TaskPlay", &C::TaskPlay)
-        .Op("AppreciationPlay", &C::AppreciationPlay)
-        .Op("SoundsPlay", &C::SoundsPlay);
+        .Op("CrossVideo", &C::CrossVideo);
 }
 
 namespace {
@@ -217,7 +212,7 @@ void BabyRoomDeco::ToolIn(const cc::ObjectRef& tool, cc::Vec3 to, std::vector<st
     if (!o) return;
     cc::ObjectRef ref = tool;
     Motion().Move(*o, to, 0.3f).Ease(cc::Easing::Linear).OnComplete(this, [this, ref, arrows] {
-        for (const auto& arrow : arrows) babyroom::Tint(world().Find(arrow), kShown);
+        for (const auto& arrow : arrows) kit::Tint(world().Find(arrow), kShown);
         cc::Object* t = ref.get();
         if (!t) return;
         if (!t->Get<BabyRoomDrag>()) kit::MakeTool<BabyRoomDrag>(*t, kToolBox);
@@ -226,7 +221,7 @@ void BabyRoomDeco::ToolIn(const cc::ObjectRef& tool, cc::Vec3 to, std::vector<st
 }
 
 void BabyRoomDeco::ToolDone(const cc::ObjectRef& tool, std::initializer_list<const char*> arrows) {
-    for (const char* arrow : arrows) babyroom::Tint(world().Find(arrow), kHidden);
+    for (const char* arrow : arrows) kit::Tint(world().Find(arrow), kHidden);
     if (cc::Object* s = world().Find("rubingSound"); s && s->sound && Rt().audio().IsPlaying(*s))
         Rt().audio().Stop(*s);
     cc::Object* o = tool.get();
@@ -250,7 +245,7 @@ void BabyRoomDeco::MopOut() {
     cc::Object* mop = Mop.get();
     if (!mop) return;
     Motion().Move(*mop, kMopGone, 0.6f).Delay(0.4f).Ease(cc::Easing::Linear).OnComplete(this, [this] {
-        Feedback();
+        CelebrationFeedback();
         ToolIn(Wiper, kWiperIn, {"Arrow4", "Arrow5"});
     });
 }
@@ -262,7 +257,7 @@ void BabyRoomDeco::WindowDone() {
 }
 
 void BabyRoomDeco::WiperOut() {
-    Feedback();
+    CelebrationFeedback();
     cc::Object* wiper = Wiper.get();
     if (!wiper) return;
     Motion().Move(*wiper, kWiperGone, 0.6f).Delay(0.4f).Ease(cc::Easing::Linear).OnComplete(this, [this] {
@@ -308,9 +303,9 @@ void BabyRoomDeco::AfterCrib() {
 
 void BabyRoomDeco::GridEnter(int i) {
     for (const auto& strip : Scrollers) kit::SetActive(strip, false);
-    for (const auto& shine : Gridshine) babyroom::Tint(shine.get(), kHidden);
+    for (const auto& shine : Gridshine) kit::Tint(shine.get(), kHidden);
     TaskPlay();
-    babyroom::Tint(At(Gridshine, i - 1), kHalf);
+    kit::Tint(At(Gridshine, i - 1), kHalf);
     if (cc::Object* strip = At(Scrollers, i - 1)) strip->SetActive(true);
     kit::SetActive(Scroller, true);
     kit::SetActive(Next, true);
@@ -327,10 +322,10 @@ void BabyRoomDeco::SlideIn(const cc::ObjectRef& overlay, const cc::ObjectRef& ro
     if (!o) return;
     cc::Object* picture = ChildOf(overlay, 0);
     SetSprite(picture, sprite);
-    babyroom::Tint(picture, kShown);
+    kit::Tint(picture, kShown);
     cc::ObjectRef ref = overlay, target = room;
     Motion().Move(*o, in, 0.4f).Ease(cc::Easing::Linear).OnComplete(this, [ref, target, sprite, out] {
-        babyroom::Tint(ChildOf(ref, 0), kHidden);
+        kit::Tint(ChildOf(ref, 0), kHidden);
         SetSprite(target.get(), sprite);
         if (cc::Object* back = ref.get()) Motion().Move(*back, out, 0.1f);
     });
@@ -339,20 +334,20 @@ void BabyRoomDeco::SlideIn(const cc::ObjectRef& overlay, const cc::ObjectRef& ro
 void BabyRoomDeco::FloorChange(int i) {
     Highlight(FLoorshine, i);
     SlideIn(Floor2, Floors, Numbered("floor/floor", i), kFloorIn, kFloorOut);
-    Feedback();
+    CelebrationFeedback();
 }
 
 void BabyRoomDeco::WallsChange(int i) {
     Highlight(Wallshine, i);
     SlideIn(Wall2, Walls, Numbered("wall/", i), kWallIn, kWallOut);
-    Feedback();
+    CelebrationFeedback();
 }
 
 void BabyRoomDeco::CarpetsChange(int i) {
     Highlight(Matshine, i);
     kit::SetActive(Mat, true);
     SetSprite(Mat.get(), Numbered("carpet/", i));
-    Feedback();
+    CelebrationFeedback();
 }
 
 void BabyRoomDeco::CurtainsChange(int i) {
@@ -361,14 +356,14 @@ void BabyRoomDeco::CurtainsChange(int i) {
     SetSprite(Curtains.get(), Numbered("curtain/b", i));
     // Child 0 is the left drape; the right one (child 1) matches it, so the pair never shows two patterns.
     for (std::size_t k = 0; k < 2; ++k) SetSprite(ChildOf(Curtains, k), Numbered("curtain/", i));
-    Feedback();
+    CelebrationFeedback();
 }
 
 void BabyRoomDeco::CribDecorationsChange(int i) {
     Highlight(Hangingshine, i);
     kit::SetActive(Hangings, true);
     SetSprite(Hangings.get(), Numbered("crib_decoration/item_", i));
-    Feedback();
+    CelebrationFeedback();
 }
 
 void BabyRoomDeco::CribChange(int i) {
@@ -381,7 +376,7 @@ void BabyRoomDeco::CribChange(int i) {
             if (cc::Object* c = ref.get()) Motion().Move(*c, {0, 0, 0}, 0.5f).Ease(cc::Easing::OutBounce);
         });
     }
-    Feedback();
+    CelebrationFeedback();
 }
 
 void BabyRoomDeco::ToysClick(int i) {
@@ -397,12 +392,12 @@ void BabyRoomDeco::ToysClick(int i) {
             // The slot the counter names now: a second toy tapped mid-flight takes this one's place.
             if (cc::Object* slot = At(PositionArray, PCounter - 1)) {
                 SetSprite(slot, sprite);
-                babyroom::Tint(slot, kShown);
+                kit::Tint(slot, kShown);
             }
             if (cc::Object* t = ref.get()) t->SetLocalPosition(kTempRest);
         });
     }
-    Feedback();
+    CelebrationFeedback();
 }
 
 void BabyRoomDeco::Blocks(int i) {
@@ -410,7 +405,7 @@ void BabyRoomDeco::Blocks(int i) {
     int r = Rt().random().Range(1, kBlocks + 1);
     if (cc::Object* block = At(BLocks, r - 1)) {
         SetSprite(block, Numbered("alphat_toy/", i));
-        babyroom::Tint(block, kShown);
+        kit::Tint(block, kShown);
     }
     TaskPlay();
     AppreciationPlay();
@@ -425,7 +420,7 @@ void BabyRoomDeco::NextBtn() {
         kit::SetActive(Scroller, false);
         kit::SetActive(GRid, false);
         kit::SetActive(BabyInCot, true);
-        Feedback();
+        CelebrationFeedback();
         Invoke("ShowReward", kCotBeforeReward);
         return;
     }
@@ -437,7 +432,7 @@ void BabyRoomDeco::ShowReward() {
 }
 
 void BabyRoomDeco::Celebrate() {
-    Feedback();
+    CelebrationFeedback();
     Invoke("NextBtn", 2.0f);
 }
 
@@ -475,30 +470,10 @@ void BabyRoomDeco::CrossVideo() {
     kit::ClosePanel(&VideoPanel);
 }
 
-// Feedback --------------------------------------------------------------------------------------------
-
-void BabyRoomDeco::ParticlesPlay() {
-    kit::PlayRandomParticles(TaskParticles, 6);
-}
-void BabyRoomDeco::TaskPlay() {
-    kit::PlayRandomSound(TaskArray, 5);
-}
-void BabyRoomDeco::AppreciationPlay() {
-    kit::PlayRandomSound(Appreciation, 5);
-}
-void BabyRoomDeco::SoundsPlay() {
-    kit::PlayRandomSound(SoundsArray, 4);
-}
-void BabyRoomDeco::Feedback() {
-    ParticlesPlay();
-    TaskPlay();
-    AppreciationPlay();
-}
-
 // Scene data ------------------------------------------------------------------------------------------
 
 std::vector<std::string> BabyRoomDeco::Problems() const {
-    std::vector<std::string> out;
+    std::vector<std::string> out = FeedbackController::Problems();
     auto count = [&](const std::vector<cc::ObjectRef>& list, std::size_t n, const char* what) {
         if (list.size() != n)
             out.push_back(std::string("'")

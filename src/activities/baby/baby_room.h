@@ -10,13 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "kit/feedback_controller.h"
 #include "platform/math.h"
 #include "platform/scene/component.h"
 #include "platform/scene/world.h"
 
 namespace game {
 
-class BabyRoomDeco : public cc::Component {
+class BabyRoomDeco : public kit::FeedbackController {
   public:
     /// The controller of the running room scene; set when the scene starts.
     static cc::Handle<BabyRoomDeco> instance;
@@ -38,7 +39,6 @@ class BabyRoomDeco : public cc::Component {
     cc::ObjectRef Next, BabyInCot, StarsClick;
     std::vector<cc::ObjectRef> LockItems, LockImage;
     cc::ObjectRef VideoPanel, UnlockPanel, NotEnoughPanel;
-    std::vector<cc::ObjectRef> SoundsArray, TaskArray, Appreciation, TaskParticles;
     cc::ObjectRef starstext;
 
     // Computed --------------------------------------------------------------------------------------
@@ -88,13 +88,6 @@ class BabyRoomDeco : public cc::Component {
     void CrossUnlock();
     void CrossNeedMore();
     void CrossVideo();
-    // Feedback
-    void ParticlesPlay();
-    void TaskPlay();
-    void AppreciationPlay();
-    void SoundsPlay();
-    /// ParticlesPlay, TaskPlay and AppreciationPlay.
-    void Feedback();
 
   private:
     void FloorDone();

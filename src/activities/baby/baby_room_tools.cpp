@@ -44,9 +44,6 @@ cc::Runtime& Rt() {
 cc::Object* Named(const char* name) {
     return Rt().world().Find(name);
 }
-void TintNamed(const char* name, cc::Color c) {
-    babyroom::Tint(Named(name), c);
-}
 void StopRubbing() {
     if (cc::Object* o = Named("rubingSound"); o && o->sound && Rt().audio().IsPlaying(*o))
         Rt().audio().Stop(*o);
@@ -65,25 +62,13 @@ int TrashNumber(const std::string& name) {
     if (name.size() == 2 && name[0] == 't' && name[1] >= '1' && name[1] <= '5') return name[1] - '0';
     return 0;
 }
-
-void Tint(cc::Object* o, cc::Color c) {
-    if (!o) return;
-    if (o->sprite)
-        o->sprite->color = c;
-    else if (o->image)
-        o->image->color = c;
-}
 }  // namespace babyroom
 
 // TrashDrag ---------------------------------------------------------------------------------------------
 
-void TrashDrag::Hint(bool on) {
-    int n = babyroom::TrashNumber(object().name);
-    if (n == 1) {
+void TrashDrag::FirstPieceHint(bool on) {
+    if (babyroom::TrashNumber(object().name) == 1)
         if (BabyRoomDeco* room = BabyRoomDeco::instance.get()) kit::SetActive(room->TrashAnim, on);
-    } else if (n > 1) {
-        ChildActive(object(), 0, on);
-    }
 }
 
 // Bincoll -----------------------------------------------------------------------------------------------
@@ -92,7 +77,7 @@ void Bincoll::OnContactBegin(cc::Object& other) {
     if (!kit::Guard(object(), "bin", other, "trash")) return;
     cc::Log("trash collide");
     if (cc::Object* s = Named("trashsound"); s && s->sound) Rt().audio().PlayFromStart(*s);
-    TintNamed("Arrow6", kHidden);
+    kit::TintNamed("Arrow6", kHidden);
     // The piece is the bin's now: it counts once and no finger can take it out again (a held piece gets no
     // release, so its hint stays as the press left it).
     kit::RetireTool<TrashDrag>(other);
@@ -120,13 +105,11 @@ void Bincoll::OnContactBegin(cc::Object& other) {
 
 void BabyRoomDrag::Look(bool held) {
     cc::Object& o = object();
-    if (o.name == "dirt_cleaner" || o.name == "wiper") {
-        ChildActive(o, 2, !held);
-        if (!held && o.name == "dirt_cleaner")
-            if (cc::Object* dust = o.world().Get(o.Child(1)); dust && dust->particles)
-                Rt().particles().Stop(*dust);
+    if (!held && o.name == "dirt_cleaner") {
+        if (cc::Object* dust = o.world().Get(o.Child(1)); dust && dust->particles)
+            Rt().particles().Stop(*dust);
     } else if (o.name == "towel") {
-        TintNamed("Arrow", held ? kShown : kHidden);
+        kit::TintNamed("Arrow", held ? kShown : kHidden);
     }
 }
 
@@ -156,8 +139,8 @@ void wipercol::OnContactBegin(cc::Object& other) {
     cc::Log("wipercol collide");
     if (!Wiping::Wipe(other, Water)) return;
     PlayEffect(Water, false);
-    if (cc::Object* w = Named("water1"); w && kit::Alpha(*w) <= 0) TintNamed("Arrow4", kHidden);
-    if (cc::Object* w = Named("water2"); w && kit::Alpha(*w) <= 0) TintNamed("Arrow5", kHidden);
+    if (cc::Object* w = Named("water1"); w && kit::Alpha(*w) <= 0) kit::TintNamed("Arrow4", kHidden);
+    if (cc::Object* w = Named("water2"); w && kit::Alpha(*w) <= 0) kit::TintNamed("Arrow5", kHidden);
 }
 
 // StickDrag ---------------------------------------------------------------------------------------------
@@ -165,7 +148,7 @@ void wipercol::OnContactBegin(cc::Object& other) {
 void StickDrag::Cue(cc::Object& outline, bool held) {
     cc::Color c = kSilhouette;
     if (!held) c.a = 0;
-    babyroom::Tint(&outline, c);
+    kit::Tint(&outline, c);
 }
 
 void StickDrag::HintShown(bool on) {
@@ -175,9 +158,7 @@ void StickDrag::HintShown(bool on) {
 void StickDrag::Placed(cc::Object&) {
     BabyRoomDeco* room = BabyRoomDeco::instance.get();
     if (!room) return;
-    room->AppreciationPlay();
-    room->TaskPlay();
-    room->ParticlesPlay();
+    room->StageFeedback();
     int& placed = GameManager::Instance().Stcikno;
     ++placed;
     if (placed != BabyRoomDeco::kSticks) {
@@ -185,9 +166,7 @@ void StickDrag::Placed(cc::Object&) {
         return;
     }
     cc::Log("DoneCrib");
-    room->AppreciationPlay();
-    room->TaskPlay();
-    room->ParticlesPlay();
+    room->StageFeedback();
     room->AfterCrib();
 }
 

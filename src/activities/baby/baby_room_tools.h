@@ -20,22 +20,24 @@ namespace babyroom {
 /// The number of a trash piece: 1 for "t1" ... 5 for "t5", 0 for any other name. Both the pieces and the
 /// bin ask this one question, so the rule for the first piece and its hint can never differ between them.
 int TrashNumber(const std::string& name);
-/// Sets the colour of the object's sprite, else its UI image; nothing when it is gone.
-void Tint(cc::Object* o, cc::Color c);
 }  // namespace babyroom
 
 class TrashDrag : public kit::DragToolComponent {
   public:
-    // No drawing order of its own; a piece named "scroller" keeps to the scroller's rail.
-    TrashDrag() : DragToolComponent({.order = kit::ToolStyle::Order::None, .clamp = kit::kScrollerRail}) {}
+    // No drawing order of its own; pieces 2 to 5 hide their hint (child 0) while held; a piece named
+    // "scroller" keeps to the scroller's rail.
+    TrashDrag()
+        : DragToolComponent({.order = kit::ToolStyle::Order::None,
+                             .clamp = kit::kScrollerRail,
+                             .hints = {{"t2", 0}, {"t3", 0}, {"t4", 0}, {"t5", 0}}}) {}
 
   protected:
-    void Pressed(const cc::PointerEvent&) override { Hint(false); }
-    void Released() override { Hint(true); }
+    void Pressed(const cc::PointerEvent&) override { FirstPieceHint(false); }
+    void Released() override { FirstPieceHint(true); }
 
   private:
-    /// "t1": the controller's TrashAnim; the others: their own child 0.
-    void Hint(bool on);
+    /// "t1" is pointed at by the controller's TrashAnim instead of a child of its own.
+    void FirstPieceHint(bool on);
 };
 
 class Bincoll : public cc::Component {
@@ -51,11 +53,16 @@ class Bincoll : public cc::Component {
 };
 
 class BabyRoomDrag : public kit::DragToolComponent {
+  public:
+    // The mop and the wiper hide their hint (child 2) while held.
+    BabyRoomDrag() : DragToolComponent({.hints = {{"dirt_cleaner", 2}, {"wiper", 2}}}) {}
+
   protected:
     void Pressed(const cc::PointerEvent&) override { Look(true); }
     void Released() override { Look(false); }
 
   private:
+    /// The mop's dust stops on release; a towel's arrow shows while held.
     void Look(bool held);
 };
 
