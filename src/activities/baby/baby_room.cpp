@@ -222,8 +222,7 @@ void BabyRoomDeco::ToolIn(const cc::ObjectRef& tool, cc::Vec3 to, std::vector<st
 
 void BabyRoomDeco::ToolDone(const cc::ObjectRef& tool, std::initializer_list<const char*> arrows) {
     for (const char* arrow : arrows) kit::Tint(world().Find(arrow), kHidden);
-    if (cc::Object* s = world().Find("rubingSound"); s && s->sound && Rt().audio().IsPlaying(*s))
-        Rt().audio().Stop(*s);
+    babyroom::StopRubbing();
     cc::Object* o = tool.get();
     if (!o) return;
     kit::RetireTool<BabyRoomDrag>(*o);

@@ -44,10 +44,6 @@ cc::Runtime& Rt() {
 cc::Object* Named(const char* name) {
     return Rt().world().Find(name);
 }
-void StopRubbing() {
-    if (cc::Object* o = Named("rubingSound"); o && o->sound && Rt().audio().IsPlaying(*o))
-        Rt().audio().Stop(*o);
-}
 void ChildActive(cc::Object& o, std::size_t i, bool on) {
     if (cc::Object* c = o.world().Get(o.Child(i))) c->SetActive(on);
 }
@@ -61,6 +57,11 @@ namespace babyroom {
 int TrashNumber(const std::string& name) {
     if (name.size() == 2 && name[0] == 't' && name[1] >= '1' && name[1] <= '5') return name[1] - '0';
     return 0;
+}
+
+void StopRubbing() {
+    if (cc::Object* o = Named("rubingSound"); o && o->sound && Rt().audio().IsPlaying(*o))
+        Rt().audio().Stop(*o);
 }
 }  // namespace babyroom
 
@@ -124,7 +125,7 @@ bool Wiping::Wipe(cc::Object& patch, const cc::ObjectRef& effect) {
         return false;
     }
     // Clean already: GradeStep has switched the patch's shape off.
-    StopRubbing();
+    babyroom::StopRubbing();
     return true;
 }
 

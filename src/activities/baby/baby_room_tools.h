@@ -20,6 +20,8 @@ namespace babyroom {
 /// The number of a trash piece: 1 for "t1" ... 5 for "t5", 0 for any other name. Both the pieces and the
 /// bin ask this one question, so the rule for the first piece and its hint can never differ between them.
 int TrashNumber(const std::string& name);
+/// Stops the rubbing sound ("rubingSound") if it is playing: a chore's contact is over.
+void StopRubbing();
 }  // namespace babyroom
 
 class TrashDrag : public kit::DragToolComponent {
