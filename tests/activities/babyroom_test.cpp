@@ -178,7 +178,10 @@ TEST_F(BabyRoom, NumbersWithoutAnItemChangeNothingAndNeverCrash) {
         room->Blocks(i);
     }
     Wait(1.2f);
-    EXPECT_EQ(Obj("Room/CribPlace/Crib1").activeSelf(), false) << "every cot hidden, none chosen";
+    EXPECT_EQ(Obj("Room/Floors").sprite->resource, "floor/floor1");
+    EXPECT_TRUE(Obj("Room/CribPlace/Crib1").activeSelf()) << "the cot stays";
+    EXPECT_EQ(room->PCounter, 0) << "no toy flew";
+    EXPECT_FALSE(Obj("Canvas/Scroller").activeSelf());
     // A shorter list than the chain needs: the fifth trash piece and a fourth stick have nothing to wake.
     room->trashcounter = 4;
     room->AddDragOnTrash();

@@ -301,6 +301,10 @@ void BabyRoomDeco::AfterCrib() {
 // Decoration ------------------------------------------------------------------------------------------
 
 void BabyRoomDeco::GridEnter(int i) {
+    if (!At(Scrollers, i - 1)) {
+        cc::Log("baby room: no category " + std::to_string(i));
+        return;
+    }
     for (const auto& strip : Scrollers) kit::SetActive(strip, false);
     for (const auto& shine : Gridshine) kit::Tint(shine.get(), kHidden);
     TaskPlay();
@@ -310,9 +314,15 @@ void BabyRoomDeco::GridEnter(int i) {
     kit::SetActive(Next, true);
 }
 
-void BabyRoomDeco::Highlight(const std::vector<cc::ObjectRef>& shines, int i) {
+bool BabyRoomDeco::Highlight(const std::vector<cc::ObjectRef>& shines, int i) {
+    // A number the category has no item for is bad scene data: it must not put a missing picture in the room.
+    if (i < 1 || i > static_cast<int>(shines.size())) {
+        cc::Log("baby room: no item " + std::to_string(i) + " in this category");
+        return false;
+    }
     for (const auto& shine : shines) kit::SetActive(shine, false);
-    if (cc::Object* shine = At(shines, i - 1)) shine->SetActive(true);
+    kit::SetActive(shines[static_cast<std::size_t>(i - 1)], true);
+    return true;
 }
 
 void BabyRoomDeco::SlideIn(const cc::ObjectRef& overlay, const cc::ObjectRef& room, const std::string& sprite,
@@ -331,26 +341,26 @@ void BabyRoomDeco::SlideIn(const cc::ObjectRef& overlay, const cc::ObjectRef& ro
 }
 
 void BabyRoomDeco::FloorChange(int i) {
-    Highlight(FLoorshine, i);
+    if (!Highlight(FLoorshine, i)) return;
     SlideIn(Floor2, Floors, Numbered("floor/floor", i), kFloorIn, kFloorOut);
     CelebrationFeedback();
 }
 
 void BabyRoomDeco::WallsChange(int i) {
-    Highlight(Wallshine, i);
+    if (!Highlight(Wallshine, i)) return;
     SlideIn(Wall2, Walls, Numbered("wall/", i), kWallIn, kWallOut);
     CelebrationFeedback();
 }
 
 void BabyRoomDeco::CarpetsChange(int i) {
-    Highlight(Matshine, i);
+    if (!Highlight(Matshine, i)) return;
     kit::SetActive(Mat, true);
     SetSprite(Mat.get(), Numbered("carpet/", i));
     CelebrationFeedback();
 }
 
 void BabyRoomDeco::CurtainsChange(int i) {
-    Highlight(Curtainshine, i);
+    if (!Highlight(Curtainshine, i)) return;
     kit::SetActive(Curtains, true);
     SetSprite(Curtains.get(), Numbered("curtain/b", i));
     // Child 0 is the left drape; the right one (child 1) matches it, so the pair never shows two patterns.
@@ -359,14 +369,14 @@ void BabyRoomDeco::CurtainsChange(int i) {
 }
 
 void BabyRoomDeco::CribDecorationsChange(int i) {
-    Highlight(Hangingshine, i);
+    if (!Highlight(Hangingshine, i)) return;
     kit::SetActive(Hangings, true);
     SetSprite(Hangings.get(), Numbered("crib_decoration/item_", i));
     CelebrationFeedback();
 }
 
 void BabyRoomDeco::CribChange(int i) {
-    Highlight(Cribshine, i);
+    if (!Highlight(Cribshine, i)) return;
     for (const auto& crib : Cribs) kit::SetActive(crib, false);
     if (cc::Object* crib = At(Cribs, i - 1)) {
         crib->SetActive(true);
@@ -379,7 +389,7 @@ void BabyRoomDeco::CribChange(int i) {
 }
 
 void BabyRoomDeco::ToysClick(int i) {
-    Highlight(toyshine, i);
+    if (!Highlight(toyshine, i)) return;
     PCounter = PCounter + 1 == kToySlots + 1 ? 1 : PCounter + 1;
     const cc::Vec3 slots[kToySlots] = {Pos1, Pos2, Pos3, Pos4};
     Pos = slots[PCounter - 1];
@@ -400,7 +410,7 @@ void BabyRoomDeco::ToysClick(int i) {
 }
 
 void BabyRoomDeco::Blocks(int i) {
-    Highlight(Alphashine, i);
+    if (!Highlight(Alphashine, i)) return;
     int r = Rt().random().Range(1, kBlocks + 1);
     if (cc::Object* block = At(BLocks, r - 1)) {
         SetSprite(block, Numbered("alphat_toy/", i));

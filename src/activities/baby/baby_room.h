@@ -99,8 +99,8 @@ class BabyRoomDeco : public kit::FeedbackController {
     void ToolIn(const cc::ObjectRef& tool, cc::Vec3 to, std::vector<std::string> arrows);
     /// The tool's chore is over: no more dragging, its contact off, its arrows and the rubbing sound gone.
     void ToolDone(const cc::ObjectRef& tool, std::initializer_list<const char*> arrows);
-    /// Only the chosen item's highlight shows.
-    void Highlight(const std::vector<cc::ObjectRef>& shines, int i);
+    /// Only the chosen item's highlight shows; false (nothing changes) when the category has no item i.
+    bool Highlight(const std::vector<cc::ObjectRef>& shines, int i);
     /// Floor and wall: the overlay slides in with the new picture, then the room takes it.
     void SlideIn(const cc::ObjectRef& overlay, const cc::ObjectRef& room, const std::string& sprite,
                  cc::Vec3 in, cc::Vec3 out);
