@@ -152,7 +152,7 @@ TEST_F(BabyRoom, TheValidatorAsksForTheRoomsPiecesByTheirNames) {
         {"a trash piece misnamed", [](BabyRoom& t) { t.Obj("Room/TrashPile/t3").name = "trash3"; },
          "expected 't3'"},
         {"the first piece missing", [](BabyRoom& t) { t.Obj("Room/TrashPile/t1").name = "t9"; }, "'t1'"},
-        {"a stick without its slot", [](BabyRoom& t) { t.Obj("Room/PopUpCrib/stick2a").name = "slot2"; },
+        {"a stick without its slot", [](BabyRoom& t) { t.Obj("Room/PopUpCrib/Inner/stick2a").name = "slot2"; },
          "'stick2a'"},
         {"a patch left out", [](BabyRoom& t) { t.room->dirt.pop_back(); }, "'dirt' lists 4"},
         {"a toy slot left out", [](BabyRoom& t) { t.room->PositionArray.pop_back(); }, "'PositionArray'"},
