@@ -189,6 +189,11 @@ void BabyRoomDeco::OnDestroy() {
 
 void BabyRoomDeco::Update() {
     kit::ShowWallet(starstext);
+    // A clean patch's arrow goes at once: no arrow points at a spot that is already done.
+    static constexpr const char* kPatchArrows[] = {"Arrow1", "Arrow2", "Arrow3", "Arrow4", "Arrow5"};
+    if (!check || !check2)
+        for (std::size_t i = 0; i < dirt.size() && i < std::size(kPatchArrows); ++i)
+            if (dirt[i].get() && AlphaOf(dirt[i]) <= 0) kit::Tint(world().Find(kPatchArrows[i]), kHidden);
     if (!check && Clean(dirt, 0, 3)) FloorDone();
     if (!check2 && Clean(dirt, 3, 5)) WindowDone();
 }
