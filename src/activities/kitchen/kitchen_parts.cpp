@@ -1,0 +1,76 @@
+#include "activities/kitchen/kitchen_parts.h"
+
+#include "activities/kitchen/cooking_scene.h"
+#include "platform/media/media.h"
+
+namespace game::kitchen {
+
+void Tint(cc::Object* o, cc::Color c) {
+    if (!o) return;
+    if (o->sprite)
+        o->sprite->color = c;
+    else if (o->image)
+        o->image->color = c;
+}
+
+void TintNamed(const std::string& name, cc::Color c) {
+    Tint(Named(name), c);
+}
+
+void SetOrder(cc::Object* o, int order) {
+    if (o && o->sprite) o->sprite->sortingOrder = order;
+}
+
+void SetChildActive(cc::Object* o, std::size_t i, bool on) {
+    if (cc::Object* c = ChildOf(o, i)) c->SetActive(on);
+}
+
+void SetChildOrder(cc::Object* o, std::size_t i, int order) {
+    SetOrder(ChildOf(o, i), order);
+}
+
+void ShapeOn(cc::Object* o, bool on) {
+    if (o && o->shape) o->shape->enabled = on;
+}
+
+void ButtonOn(cc::Object* o, bool on) {
+    if (!o) return;
+    if (o->button) o->button->interactable = on;
+    // A world button is touched through its shape: one that is off lets the touch through to what is under
+    // it.
+    if (o->shape) o->shape->enabled = on;
+}
+
+void Play(cc::Object* o) {
+    if (!o) return;
+    if (o->sound) Rt().audio().PlayFromStart(*o);
+    if (o->particles) Rt().particles().Play(*o);
+}
+
+void Stop(cc::Object* o) {
+    if (!o) return;
+    if (o->sound) Rt().audio().Stop(*o);
+    if (o->particles) Rt().particles().Stop(*o);
+}
+
+void Play(const cc::ObjectRef& o) {
+    Play(o.get());
+}
+
+void Stop(const cc::ObjectRef& o) {
+    Stop(o.get());
+}
+
+void Feedback() {
+    if (CookingScene* c = CookingScene::instance.get()) {
+        c->TaskPlay();
+        c->AppreciationPlay();
+        c->ParticlesPlay();
+    }
+}
+
+void Click() {
+    if (CookingScene* c = CookingScene::instance.get()) c->SoundsPlay();
+}
+
+}  // namespace game::kitchen
