@@ -56,6 +56,8 @@ using kitchen::Tint;
 using kitchen::TintNamed;
 constexpr cc::Color kHint{1, 1, 1, 0.5f};
 constexpr int kDotsPerLine = 3;
+/// Where the glass is held under the mouth (the mouth's units): its straw's tip at her lips.
+constexpr cc::Vec3 kGlassAtMouth{25, -164, 0};
 constexpr cc::Vec3 kKnifeHome = CookingScene::kKnifeHome;
 constexpr cc::Vec3 kKnifeGone = CookingScene::kKnifeGone;
 
@@ -468,7 +470,7 @@ void EatingColl::DrinkMilk(cc::Object& glass) {
     TintNamed("Arrow3", kHidden);
     TintNamed("Arrow4", kHidden);
     glass.SetParent(object().id(), true);
-    kitchen::Glide(glass, {-3.33f, -0.27f, 0}, 0.6f);
+    kitchen::Glide(glass, kGlassAtMouth, 0.6f);
     MomPlays("MomDrinkMilk");
     if (CookingScene* kitchen = CookingScene::instance.get()) kitchen::Play(kitchen->Drinksound);
     cc::Object* milk = kitchen::ChildOf(&glass, 1);
