@@ -69,6 +69,30 @@ void Feedback() {
     }
 }
 
+void Pour(cc::Component& owner, cc::ObjectRef stream, cc::ObjectRef sound, cc::Object& layer, cc::Vec3 to,
+          float seconds, float delay, std::function<void()> then) {
+    Play(stream);
+    Play(sound);
+    Grow(layer, to, seconds).Delay(delay).OnComplete(&owner, [stream, sound, then = std::move(then)] {
+        Stop(stream);
+        Stop(sound);
+        if (then) then();
+    });
+}
+
+void NeedSet(std::vector<std::string>& out,
+             std::initializer_list<std::pair<const cc::ObjectRef*, const char*>> refs) {
+    for (const auto& [ref, field] : refs)
+        if (!ref->get()) out.push_back(std::string("'") + field + "' is not set");
+}
+
+void NeedCount(std::vector<std::string>& out, const std::vector<cc::ObjectRef>& list, int n,
+               const char* field) {
+    int set = 0;
+    for (const auto& r : list) set += r.get() ? 1 : 0;
+    if (set < n) out.push_back(std::string("'") + field + "' needs " + std::to_string(n) + " objects");
+}
+
 void Click() {
     if (CookingScene* c = CookingScene::instance.get()) c->SoundsPlay();
 }

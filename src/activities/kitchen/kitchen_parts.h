@@ -3,12 +3,16 @@
 // order, a tint, a touch shape), glides in the scene's units, and the kitchen's feedback and sounds.
 // Every helper takes what may be missing from the scene data and does nothing without it.
 #include <cstddef>
+#include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/math.h"
 #include "platform/motion/motion.h"
 #include "platform/runtime.h"
+#include "platform/scene/component.h"
 #include "platform/scene/object.h"
 #include "platform/scene/world.h"
 
@@ -62,5 +66,16 @@ void Stop(const cc::ObjectRef& o);
 /// The kitchen's three feedbacks (task sound, praise, particles) and its click.
 void Feedback();
 void Click();
+
+/// Something poured: `stream` (its particles) and `sound` play while `layer` grows (or shrinks) to `to` in
+/// `seconds` after `delay`; then both stop and `then` runs. Owned by `owner`: nothing runs once it is gone.
+void Pour(cc::Component& owner, cc::ObjectRef stream, cc::ObjectRef sound, cc::Object& layer, cc::Vec3 to,
+          float seconds, float delay, std::function<void()> then);
+
+/// Scene-data checks: a line for each reference that is not set, and for a list with fewer than `n` set.
+void NeedSet(std::vector<std::string>& out,
+             std::initializer_list<std::pair<const cc::ObjectRef*, const char*>> refs);
+void NeedCount(std::vector<std::string>& out, const std::vector<cc::ObjectRef>& list, int n,
+               const char* field);
 
 }  // namespace game::kitchen

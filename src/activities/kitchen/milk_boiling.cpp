@@ -132,12 +132,15 @@ void MilkBoiling::PankBack() {
 
 std::vector<std::string> MilkBoiling::Problems() const {
     std::vector<std::string> out;
-    const std::pair<const cc::ObjectRef*, const char*> need[] = {
-        {&Stove, "Stove"}, {&Fire, "Fire"},   {&btnoff, "btnoff"},   {&btnon, "btnon"}, {&Pan, "Pan"},
-        {&Milk, "Milk"},   {&Glass, "Glass"}, {&PanMilk, "PanMilk"}, {&Straw, "Straw"},
-    };
-    for (const auto& [ref, field] : need)
-        if (!ref->get()) out.push_back(std::string("'") + field + "' is not set");
+    NeedSet(out, {{&Stove, "Stove"},
+                  {&Fire, "Fire"},
+                  {&btnoff, "btnoff"},
+                  {&btnon, "btnon"},
+                  {&Pan, "Pan"},
+                  {&Milk, "Milk"},
+                  {&Glass, "Glass"},
+                  {&PanMilk, "PanMilk"},
+                  {&Straw, "Straw"}});
     if (const cc::Object* knob = btnoff.get(); knob && !knob->button)
         out.push_back("the knob 'btnoff' has no tap button");
     return out;
@@ -178,17 +181,13 @@ void Stovecoll::OnContactBegin(cc::Object& other) {
         cc::ObjectRef carton(&other);
         cc::ObjectRef panMilk = PanMilk;
         Turn(other, 6, 0.4f).OnComplete(this, [this, carton, panMilk] {
-            cc::Object* c = carton.get();
             CookingScene* kitchen = CookingScene::instance.get();
-            Play(ChildOf(c, 2));
-            if (kitchen) Play(kitchen->MilkPour);
             cc::Object* inPan = panMilk.get();
-            if (!inPan) return;
-            Grow(*inPan, {1.25f, 1.25f, 1.25f}, 1.2f).Delay(0.5f).OnComplete(this, [carton] {
-                Stop(ChildOf(carton.get(), 2));
-                if (CookingScene* k = CookingScene::instance.get()) Stop(k->MilkPour);
-                if (MilkBoiling* m = MilkBoiling::instance.get()) m->MilkBack();
-            });
+            if (!kitchen || !inPan) return;
+            Pour(*this, cc::ObjectRef(ChildOf(carton.get(), 2)), kitchen->MilkPour, *inPan,
+                 {1.25f, 1.25f, 1.25f}, 1.2f, 0.5f, [] {
+                     if (MilkBoiling* m = MilkBoiling::instance.get()) m->MilkBack();
+                 });
         });
     }
 }
@@ -209,17 +208,14 @@ void GlassColl::OnContactBegin(cc::Object& other) {
     Turn(other, -28.34f, 0.4f).Delay(0.5f).OnComplete(this, [this, pan] {
         CookingScene* kitchen = CookingScene::instance.get();
         MilkBoiling* m = MilkBoiling::instance.get();
-        Play(ChildOf(pan.get(), 6));
-        if (kitchen) Play(kitchen->MilkPour);
         if (m)
             if (cc::Object* inPan = m->PanMilk.get()) Grow(*inPan, {0, 0, 0}, 1.2f);
         cc::Object* inGlass = ChildOf(&object(), 1);
-        if (!inGlass) return;
-        Grow(*inGlass, {0.88f, 1, 1}, 1.01f).OnComplete(this, [pan] {
-            Stop(ChildOf(pan.get(), 6));
-            if (CookingScene* k = CookingScene::instance.get()) Stop(k->MilkPour);
-            if (MilkBoiling* mb = MilkBoiling::instance.get()) mb->PankBack();
-        });
+        if (!kitchen || !inGlass) return;
+        Pour(*this, cc::ObjectRef(ChildOf(pan.get(), 6)), kitchen->MilkPour, *inGlass, {0.88f, 1, 1}, 1.01f,
+             0, [] {
+                 if (MilkBoiling* mb = MilkBoiling::instance.get()) mb->PankBack();
+             });
     });
 }
 

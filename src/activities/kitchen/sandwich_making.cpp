@@ -170,18 +170,12 @@ void SandwichMaking::TapTap() {
 
 std::vector<std::string> SandwichMaking::Problems() const {
     std::vector<std::string> out;
-    auto counted = [&](const std::vector<cc::ObjectRef>& list, int n, const char* field) {
-        int set = 0;
-        for (const auto& r : list) set += r.get() ? 1 : 0;
-        if (set < n) out.push_back(std::string("'") + field + "' needs " + std::to_string(n) + " objects");
-    };
-    counted(plates, kPlates + 1, "plates");
-    counted(Items, kFillings, "Items");
-    counted(VegAnim, kFillings, "VegAnim");
-    const std::pair<const cc::ObjectRef*, const char*> need[] = {
-        {&UpperBread, "UpperBread"}, {&Sandwich, "Sandwich"}, {&OldSAndwich, "OldSAndwich"}, {&Mom, "Mom"}};
-    for (const auto& [ref, field] : need)
-        if (!ref->get()) out.push_back(std::string("'") + field + "' is not set");
+    NeedCount(out, plates, kPlates + 1, "plates");
+    NeedCount(out, Items, kFillings, "Items");
+    NeedCount(out, VegAnim, kFillings, "VegAnim");
+    NeedSet(
+        out,
+        {{&UpperBread, "UpperBread"}, {&Sandwich, "Sandwich"}, {&OldSAndwich, "OldSAndwich"}, {&Mom, "Mom"}});
     if (const cc::Object* s = Sandwich.get(); s && (s->children().size() < kBites || !s->button))
         out.push_back("the sandwich needs a tap button and four parts to eat");
     // Each filling needs its outline "X" + "a" somewhere in the dish.

@@ -329,21 +329,17 @@ void SoupMaking::SpoonAgain() {
 
 std::vector<std::string> SoupMaking::Problems() const {
     std::vector<std::string> out;
-    const std::pair<const cc::ObjectRef*, const char*> need[] = {
-        {&Stove, "Stove"},           {&btnoff, "btnoff"},       {&Pan, "Pan"},
-        {&Spoon, "Spoon"},           {&SoupBowl, "SoupBowl"},   {&BowlSpoon, "BowlSpoon"},
-        {&BowlSpoon2, "BowlSpoon2"}, {&StoveColl, "StoveColl"},
-    };
-    for (const auto& [ref, field] : need)
-        if (!ref->get()) out.push_back(std::string("'") + field + "' is not set");
-    auto counted = [&](const std::vector<cc::ObjectRef>& list, int n, const char* field) {
-        int set = 0;
-        for (const auto& r : list) set += r.get() ? 1 : 0;
-        if (set < n) out.push_back(std::string("'") + field + "' needs " + std::to_string(n) + " objects");
-    };
-    counted(Ingredients, 2, "Ingredients");
-    counted(Bowl, kVegetables + kShakers, "Bowl");
-    counted(PanLayers, kVegetables, "PanLayers");
+    NeedSet(out, {{&Stove, "Stove"},
+                  {&btnoff, "btnoff"},
+                  {&Pan, "Pan"},
+                  {&Spoon, "Spoon"},
+                  {&SoupBowl, "SoupBowl"},
+                  {&BowlSpoon, "BowlSpoon"},
+                  {&BowlSpoon2, "BowlSpoon2"},
+                  {&StoveColl, "StoveColl"}});
+    NeedCount(out, Ingredients, 2, "Ingredients");
+    NeedCount(out, Bowl, kVegetables + kShakers, "Bowl");
+    NeedCount(out, PanLayers, kVegetables, "PanLayers");
     if (const cc::Object* pan = Pan.get(); pan && pan->children().size() < 14)
         out.push_back("the pan needs 14 children (its hints are children 4 and 13)");
     return out;
@@ -463,17 +459,14 @@ void StoveColl2::Oil(cc::Object& oil) {
     cc::ObjectRef ref(&oil);
     Glide(oil, {-221, 73, 0}, 0.6f);
     Turn(oil, 0, 0.4f).Delay(0.5f).OnComplete(this, [this, ref] {
-        Play(ChildOf(ref.get(), 3));
         CookingScene* kitchen = CookingScene::instance.get();
-        if (kitchen) Play(kitchen->MilkPour);
         SoupMaking* soup = SoupMaking::instance.get();
         cc::Object* layer = soup ? soup->OilLayer.get() : nullptr;
-        if (!layer) return;
-        Grow(*layer, {1, 1, 1}, 1.2f).Delay(0.7f).OnComplete(this, [ref] {
-            Stop(ChildOf(ref.get(), 3));
-            if (CookingScene* k = CookingScene::instance.get()) Stop(k->MilkPour);
-            if (SoupMaking* s = SoupMaking::instance.get()) s->OilBack();
-        });
+        if (!kitchen || !layer) return;
+        Pour(*this, cc::ObjectRef(ChildOf(ref.get(), 3)), kitchen->MilkPour, *layer, {1, 1, 1}, 1.2f, 0.7f,
+             [] {
+                 if (SoupMaking* s = SoupMaking::instance.get()) s->OilBack();
+             });
     });
 }
 
@@ -488,17 +481,11 @@ void StoveColl2::Flour(cc::Object& flour) {
     Turn(flour, 67, 0.4f).Delay(0.5f).OnComplete(this, [this, ref] {
         SoupMaking* soup = SoupMaking::instance.get();
         CookingScene* kitchen = CookingScene::instance.get();
-        if (soup) Play(soup->Flourp);
-        if (kitchen) Play(kitchen->FlourPour);
         if (cc::Object* inPack = ChildOf(ref.get(), 0)) Grow(*inPack, {1, 0.45f, 1}, 1.9f);
         cc::Object* layer = soup ? soup->flourLayer.get() : nullptr;
-        if (!layer) return;
-        Grow(*layer, {1, 1, 1}, 1.5f).Delay(0.7f).OnComplete(this, [] {
-            SoupMaking* s = SoupMaking::instance.get();
-            if (CookingScene* k = CookingScene::instance.get()) Stop(k->FlourPour);
-            if (!s) return;
-            Stop(s->Flourp);
-            s->FlourBack();
+        if (!kitchen || !layer) return;
+        Pour(*this, soup->Flourp, kitchen->FlourPour, *layer, {1, 1, 1}, 1.5f, 0.7f, [] {
+            if (SoupMaking* s = SoupMaking::instance.get()) s->FlourBack();
         });
     });
 }
