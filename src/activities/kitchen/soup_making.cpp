@@ -148,9 +148,8 @@ void SoupMaking::StoveBtn() {
     KnobUsed(*this, {Stove, Arrow1, Fire, btnoff, btnon, Pan, Steam}, firecount);
 }
 
-void SoupMaking::Comes(cc::Object& item, std::size_t hint) {
+void SoupMaking::Comes(cc::Object& item, cc::Vec3 to, std::size_t hint) {
     cc::ObjectRef ref(&item);
-    const cc::Vec3 to = hint == 4 || hint == 2 ? kBowlServed : kServed;
     Glide(item, to, 0.4f).OnComplete(this, [ref, hint] {
         cc::Object* o = ref.get();
         if (!o) return;
@@ -161,7 +160,7 @@ void SoupMaking::Comes(cc::Object& item, std::size_t hint) {
 
 void SoupMaking::IngredientsCome() {
     Click();
-    if (cc::Object* oil = At(Ingredients, 0)) Comes(*oil, 2);
+    if (cc::Object* oil = At(Ingredients, 0)) Comes(*oil, kServed, 2);
 }
 
 void SoupMaking::OilBack() {
@@ -173,7 +172,7 @@ void SoupMaking::OilBack() {
         if (!o) return;
         Glide(*o, kIngredientGone, 0.6f).OnComplete(this, [this] {
             Feedback();
-            if (cc::Object* flour = At(Ingredients, 1)) Comes(*flour, 3);
+            if (cc::Object* flour = At(Ingredients, 1)) Comes(*flour, kServed, 3);
         });
     });
 }
@@ -195,7 +194,7 @@ void SoupMaking::OtherIngreComes() {
         SaltPeper();
         return;
     }
-    if (cc::Object* bowl = At(Bowl, count)) Comes(*bowl, 4);
+    if (cc::Object* bowl = At(Bowl, count)) Comes(*bowl, kBowlServed, 4);
 }
 
 void SoupMaking::BowlReturn() {
@@ -212,7 +211,7 @@ void SoupMaking::BowlReturn() {
 void SoupMaking::SaltPeper() {
     ++saltcount;
     if (saltcount <= kVegetables + kShakers - 1) {
-        if (cc::Object* shaker = At(Bowl, saltcount)) Comes(*shaker, 2);
+        if (cc::Object* shaker = At(Bowl, saltcount)) Comes(*shaker, kBowlServed, 2);
         return;
     }
     if (saltcount != kVegetables + kShakers) return;  // once: the spoon comes after the second shaker

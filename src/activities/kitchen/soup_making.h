@@ -53,8 +53,8 @@ class SoupMaking : public cc::Component {
     void SpoonAgain();
 
   private:
-    /// The next thing to pour comes to the counter and becomes a SoupDrag with its hint child shown.
-    void Comes(cc::Object& item, std::size_t hint);
+    /// The next thing to pour comes to `to` and becomes a SoupDrag with its hint child shown.
+    void Comes(cc::Object& item, cc::Vec3 to, std::size_t hint);
     void ServeSpoonful(float dipY, bool last);
     /// Hides what was poured into the pan; the stirred soup shows instead.
     void HideRawLayers(int vegetables);
