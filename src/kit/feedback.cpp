@@ -52,6 +52,21 @@ void PlayParticlesOf(const std::string& objectName) {
     if (cc::Object* o = rt->world().Find(objectName)) PlayParticles(o);
 }
 
+void StopParticlesOf(const std::string& objectName) {
+    cc::Runtime* rt = cc::Runtime::Current();
+    if (!rt) return;
+    if (cc::Object* o = rt->world().Find(objectName); o && o->particles) rt->particles().Stop(*o);
+}
+
+float FillOf(const cc::ObjectRef& bar) {
+    const cc::Object* b = bar.get();
+    return b && b->image ? b->image->fillAmount : 0.0f;
+}
+
+void SetFill(const cc::ObjectRef& bar, float amount) {
+    if (cc::Object* b = bar.get(); b && b->image) b->image->fillAmount = amount;
+}
+
 bool ShowRewardScreen(const cc::ObjectRef& starsClick) {
     cc::Object* o = starsClick.get();
     ScenetoolsExtra* screen = o ? o->Get<ScenetoolsExtra>() : nullptr;
@@ -67,8 +82,23 @@ void SetActive(const cc::ObjectRef& o, bool on) {
     if (cc::Object* obj = o.get()) obj->SetActive(on);
 }
 
+void Tint(cc::Object* o, cc::Color c) {
+    if (!o) return;
+    if (o->sprite) o->sprite->color = c;
+    if (o->image) o->image->color = c;
+}
+
+void TintNamed(const std::string& name, cc::Color c) {
+    if (cc::Runtime* rt = cc::Runtime::Current()) Tint(rt->world().Find(name), c);
+}
+
 void SetText(const cc::ObjectRef& o, const std::string& text) {
     if (cc::Object* t = o.get(); t && t->text) t->text->text = text;
+}
+
+void Vibrate(int ms) {
+    if (cc::Runtime* rt = cc::Runtime::Current(); rt && rt->services().vibration)
+        rt->services().vibration->Vibrate(ms);
 }
 
 void LoadScene(const std::string& name) {

@@ -25,19 +25,32 @@ void PlayParticles(const cc::ObjectRef& effect);
 /// The sound / particle effect of the first active object with that name (e.g. "DragSound").
 void PlaySoundOf(const std::string& objectName);
 void PlayParticlesOf(const std::string& objectName);
+/// Stops the particle effect of the first active object with that name; nothing when it is absent.
+void StopParticlesOf(const std::string& objectName);
 
 /// Enables the reward screen component on `starsClick` (its start step runs in the next frame).
 /// False with a log line when the object or the component is missing.
 bool ShowRewardScreen(const cc::ObjectRef& starsClick);
 
+/// The fill of a UI image a field refers to (0 when it is gone), and a write of it.
+float FillOf(const cc::ObjectRef& bar);
+void SetFill(const cc::ObjectRef& bar, float amount);
+
 /// Activates or deactivates an object a field refers to; nothing when it is gone.
 void SetActive(const cc::ObjectRef& o, bool on);
+/// Tints an object's sprite and UI image alike; nothing when it is gone.
+void Tint(cc::Object* o, cc::Color c);
+/// Tints the first active object of that name.
+void TintNamed(const std::string& name, cc::Color c);
 /// Sets the text of an object a field refers to; nothing when it is gone or shows no text.
 void SetText(const cc::ObjectRef& o, const std::string& text);
 
 /// Screenshot and share: the current frame saved as a PNG in the pictures folder and offered to the
 /// share sheet with `text`. False (logged) when it could not be done.
 bool ShareScreen(std::string_view text);
+
+/// A buzz of `ms` milliseconds (the feedback of a refused or rewarded touch); nothing outside a run.
+void Vibrate(int ms);
 
 /// Requests a scene by name at the end of the frame (logged when the build list lacks it).
 void LoadScene(const std::string& name);

@@ -8,6 +8,7 @@
 #include "platform/motion/animator.h"
 #include "platform/motion/motion.h"
 #include "platform/motion/tween_components.h"
+#include "platform/paint/painting.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_manager.h"
@@ -23,6 +24,7 @@ void RegisterRuntimeComponents(Registry& registry) {
     RegisterAnimator(registry);
     RegisterTweenComponents(registry);
     RegisterProbe(registry);
+    RegisterPaintComponents(registry);
 }
 
 Runtime::Runtime(RuntimeConfig config)

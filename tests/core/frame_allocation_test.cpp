@@ -32,6 +32,8 @@ constexpr Window kMovingOn[] = {
     // Its bar fills against the held background load for about 2.5 s, tap-to-continue shows at 5.5 s
     // and the held scene takes over at 16.4 s: the bar, the pause and the wait are all counted.
     {"Loading", 1.0, 14.0},
+    // Notes are made until its countdown ends (11.2 s) and fall for 7 s; under its pop-up it holds still.
+    {"MiniGameCash", 18.5, 3.0},
     // The runner never rests while it runs: it copies a template every 2 s and logs each spawn and
     // contact. Its run has ended by 40 s (the sixth hurdle); the scroll and the bird go on and are counted.
     {"BabyCrawlingMiniGame", 40.0, 3.0},

@@ -137,6 +137,47 @@ TEST_F(RenderTest, SortingOrderDecidesWhichSpriteIsOnTop) {
     }
 }
 
+TEST_F(RenderTest, PixelImagesShowTheirPixelsAndAreUploadedAgainOnlyForANewVersion) {
+    Object& o = world().Create("Painting");
+    PixelImage px;
+    px.width = 4;
+    px.height = 2;
+    px.size = {4, 2};
+    auto paint = [&](auto colourOf) {
+        px.rgba.clear();
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 4; ++x) {
+                Rgb c = colourOf(x);
+                px.rgba.insert(px.rgba.end(), {static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g),
+                                               static_cast<std::uint8_t>(c.b), 255});
+            }
+    };
+    paint([&](int x) { return x < 2 ? kRed : kBlue; });
+    px.version = NextPixelVersion();
+    o.pixels = px;
+    art::RgbaImage img = Shot();
+    Vec2 left = Px(-1.5f, 0), right = Px(1.5f, 0);
+    EXPECT_TRUE(Near(At(img, left.x, left.y), kRed));
+    EXPECT_TRUE(Near(At(img, right.x, right.y), kBlue));
+    EXPECT_TRUE(Near(At(img, Px(2.5f, 0).x, left.y), kCream));  // only its own size
+
+    // New pixels under the same version are not uploaded again (the texture is kept); a new version is.
+    paint([&](int) { return Rgb{0, 255, 0}; });
+    o.pixels->rgba = px.rgba;
+    img = Shot();
+    EXPECT_TRUE(Near(At(img, left.x, left.y), kRed));
+    o.pixels->version = NextPixelVersion();
+    img = Shot();
+    EXPECT_TRUE(Near(At(img, left.x, left.y), Rgb{0, 255, 0}));
+    EXPECT_TRUE(Near(At(img, right.x, right.y), Rgb{0, 255, 0}));
+
+    // Too few bytes for its sides: nothing is drawn, nothing is read past the end.
+    o.pixels->rgba.resize(8);
+    o.pixels->version = NextPixelVersion();
+    img = Shot();
+    EXPECT_TRUE(Near(At(img, left.x, left.y), kCream));
+}
+
 TEST_F(RenderTest, CanvasesDrawAboveTheWorldByTheirOwnOrder) {
     Box("World", {0, 0, 0}, 8, {1, 0, 0, 1}, 1000);
     Object& high = Canvas(2);

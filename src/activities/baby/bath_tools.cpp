@@ -6,6 +6,7 @@
 #include "core/game_manager.h"
 #include "kit/contact.h"
 #include "kit/effects.h"
+#include "kit/soap_spots.h"
 #include "platform/log.h"
 #include "platform/media/media.h"
 #include "platform/motion/animator.h"
@@ -129,14 +130,7 @@ void RazorCollider::OnContactBegin(cc::Object& other) {
     cc::Log("Soap collide");
     if (cc::Object* baby = Baby.get())
         if (auto* anim = baby->Get<cc::Animator>()) anim->Play("babysoap");
-    if (cc::Object* s = Named("Soapsound"); s && s->sound) Rt().audio().PlayFromStart(*s);
-    if (cc::Object* p = Named("SoapBuble"); p && p->particles && !Rt().particles().IsPlaying(*p))
-        Rt().particles().Play(*p);
-    // The spot shows its foam and can never count again.
-    if (other.mask) other.mask->enabled = false;
-    if (other.shape) other.shape->enabled = false;
-    int& soaped = GameManager::Instance().Soapcounter;
-    ++soaped;
+    const int soaped = kit::UncoverSoapSpot(other);
     cc::Log("soap Counter is" + std::to_string(soaped));
     bath->SoapFill = static_cast<float>(soaped) / bath->totalsoap;
     if (cc::Object* bar = bath->BarSoap.get(); bar && bar->image) bar->image->fillAmount = bath->SoapFill;

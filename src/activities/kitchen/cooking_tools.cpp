@@ -48,12 +48,11 @@ CC_REGISTER_COMPONENT(EatingColl) {
 }
 
 namespace {
+using kit::Tint;
 using kitchen::kHidden;
 using kitchen::kShown;
 using kitchen::Motion;
 using kitchen::Named;
-using kitchen::Tint;
-using kitchen::TintNamed;
 constexpr cc::Color kHint{1, 1, 1, 0.5f};
 constexpr int kDotsPerLine = 3;
 /// Where the glass is held under the mouth (the mouth's units): its straw's tip at her lips.

@@ -5,18 +5,6 @@
 
 namespace game::kitchen {
 
-void Tint(cc::Object* o, cc::Color c) {
-    if (!o) return;
-    if (o->sprite)
-        o->sprite->color = c;
-    else if (o->image)
-        o->image->color = c;
-}
-
-void TintNamed(const std::string& name, cc::Color c) {
-    Tint(Named(name), c);
-}
-
 void SetOrder(cc::Object* o, int order) {
     if (o && o->sprite) o->sprite->sortingOrder = order;
 }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "kit/feedback.h"
 #include "platform/math.h"
 #include "platform/motion/motion.h"
 #include "platform/runtime.h"
@@ -48,9 +49,8 @@ inline cc::TweenBuilder Grow(cc::Object& o, cc::Vec3 to, float seconds) {
     return Motion().Scale(o, to, seconds).Ease(cc::Easing::Linear);
 }
 
-/// Tints the sprite, else the image.
-void Tint(cc::Object* o, cc::Color c);
-void TintNamed(const std::string& name, cc::Color c);
+using kit::Tint;
+using kit::TintNamed;
 void SetOrder(cc::Object* o, int order);
 void SetChildActive(cc::Object* o, std::size_t i, bool on);
 void SetChildOrder(cc::Object* o, std::size_t i, int order);

@@ -44,6 +44,7 @@ class Object {
     std::optional<SoundSource> sound;
     std::optional<ParticleEffect> particles;
     std::optional<ScrollView> scroll;
+    std::optional<PixelImage> pixels;
 
     ObjectId id() const { return id_; }
     World& world() const { return *world_; }

@@ -1,6 +1,7 @@
 #pragma once
 // The built-in parts a scene object may carry. They are plain data the game reads and writes; the
 // front end draws them and the runtime's systems (input, contacts, audio) act on them.
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -119,6 +120,26 @@ struct ParticleEffect {
     float duration = 1.0f;  ///< seconds of one burst
     double elapsed = 0;
     Color color;
+};
+
+/// A version for a PixelImage that no other picture of the process has had (never 0).
+inline std::uint64_t NextPixelVersion() {
+    static std::atomic<std::uint64_t> next{0};
+    return ++next;
+}
+
+/// Pixels the game writes on the CPU (a painting, a pressed garment), drawn like a sprite `size` local units
+/// large (reference pixels under a canvas). The front end uploads them to a texture again only when
+/// `version` differs from the one it last drew for the object, so an unchanged picture costs one quad a
+/// frame. After every change of rgba or of the sides, set `version = NextPixelVersion()`: a number unique
+/// in the process, so a new object or world that reuses an id is never shown another's stale pixels.
+struct PixelImage {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;  ///< width * height * 4 bytes, rows from the top, straight alpha
+    std::uint64_t version = 0;       ///< 0: nothing to show yet
+    Vec2 size{1, 1};
+    int sortingOrder = 0;  ///< among the world's sprites; under a canvas the hierarchy decides
+    bool enabled = true;
 };
 
 /// Lets the finger drag a content object inside the view along its enabled axes.

@@ -339,6 +339,7 @@ Object& World::Instantiate(const Object& original, Vec3 worldPosition, ObjectId 
         o.sound = src.sound;
         o.particles = src.particles;
         o.scroll = src.scroll;
+        o.pixels = src.pixels;
         if (src.shape) o.AddShape(*src.shape);
         o.localPosition_ = src.localPosition_;
         o.localRotation_ = src.localRotation_;

@@ -14,11 +14,13 @@
 #include "platform/input/input.h"
 #include "platform/log.h"
 #include "platform/media/media.h"
+#include "platform/paint/line_art.h"
 #include "platform/scene/world.h"
 #include "platform/sdl/baked.h"
 #include "platform/sdl/gl_device.h"
 #include "platform/sdl/manifest.h"
 #include "platform/sdl/png_writer.h"
+#include "platform/sdl/raster.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/services/ads.h"
 
@@ -94,6 +96,26 @@ Drawer*& WindowDrawer() {
     return d;
 }
 
+/// The painting canvas's outlines: a drawing of the manifest, fitted and centred, its alpha as the lines.
+bool DrawLineArt(const std::string& name, int width, int height, std::vector<std::uint8_t>& alpha) {
+    const art::Drawing* d = art::Current().FindSprite(name);
+    if (!d || width <= 0 || height <= 0 || !(d->size.x > 0) || !(d->size.y > 0)) return false;
+    float ppu = std::min(static_cast<float>(width) / d->size.x, static_cast<float>(height) / d->size.y);
+    // Outlines are our own shapes: no glyphs to draw.
+    art::RgbaImage img = art::Rasterise(
+        *d, [](const std::string&, art::Layer::Kind, int, art::RgbaImage&) { return false; }, nullptr, ppu);
+    if (img.width <= 0 || img.height <= 0) return false;
+    alpha.assign(static_cast<std::size_t>(width) * height, 0);
+    const int ox = (width - img.width) / 2, oy = (height - img.height) / 2;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            int tx = x + ox, ty = y + oy;
+            if (tx < 0 || ty < 0 || tx >= width || ty >= height) continue;
+            alpha[static_cast<std::size_t>(ty) * width + tx] = img.At(x, y)[3];
+        }
+    return true;
+}
+
 }  // namespace
 
 bool LoadAssets(const std::string& assetsDir, std::string& error) {
@@ -101,6 +123,8 @@ bool LoadAssets(const std::string& assetsDir, std::string& error) {
     if (!m.Load(assetsDir, error)) return false;
     art::Current() = std::move(m);
     art::BumpGeneration();
+    paint::SetLineArtSource(
+        {[](std::string_view name) { return art::Current().FindSprite(name) != nullptr; }, DrawLineArt});
     LoadedDir() = assetsDir;
     // The baked art: named by CRADLECARE_ART_DIR, beside the manifests once installed, or in the build tree.
     std::vector<std::string> places;

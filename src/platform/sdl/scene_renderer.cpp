@@ -591,6 +591,7 @@ void SceneRenderer::Collect(const World& world, const Object& o, bool underCanva
     if (!underCanvas) {
         ++walk_;
         if (o.sprite) items_.push_back({0, o.sprite->sortingOrder, walk_, &o, false});
+        if (o.pixels) items_.push_back({0, o.pixels->sortingOrder, walk_, &o, false, true});
         if (o.text) items_.push_back({0, o.sprite ? o.sprite->sortingOrder : 0, walk_, &o, true});
         // A one-shot burst of the world celebrates a stage: it draws above the stage's pop-ups (group 2,
         // after the canvases); looping effects (bubbles, spray) stay with the world's sprites.
@@ -766,9 +767,48 @@ void SceneRenderer::DrawParticles(const Object& o) {
     }
 }
 
+void SceneRenderer::DrawPixels(const Object& o) {
+    const PixelImage& px = *o.pixels;
+    const std::size_t bytes = static_cast<std::size_t>(std::max(px.width, 0)) * std::max(px.height, 0) * 4;
+    if (!px.enabled || px.version == 0 || px.width <= 0 || px.height <= 0 || px.rgba.size() < bytes) return;
+    PixelTexture& t = pixelTextures_[o.id()];
+    Picture& p = t.picture;
+    if (p.texture && (p.width != px.width || p.height != px.height)) {
+        batch_.DestroyTexture(p.texture);
+        p.texture = {};
+    }
+    if (!p.texture) {
+        p.texture = batch_.CreateTexture(px.width, px.height);
+        if (!p.texture) {
+            pixelTextures_.erase(o.id());
+            Warn("@pixels", "drawing: no texture for the pixels of '" + o.Path() + "'");
+            return;
+        }
+        p.width = px.width;
+        p.height = px.height;
+        t.version = 0;  // nothing uploaded yet
+    }
+    if (t.version != px.version) {
+        scratch_.resize(bytes);
+        for (std::size_t i = 0; i < bytes; i += 4) {
+            const std::uint8_t a = px.rgba[i + 3];
+            for (std::size_t c = 0; c < 3; ++c)
+                scratch_[i + c] = static_cast<std::uint8_t>((px.rgba[i + c] * a + 127) / 255);
+            scratch_[i + 3] = a;
+        }
+        batch_.Upload(p.texture, 0, 0, px.width, px.height, scratch_.data());
+        t.version = px.version;
+    }
+    p.lastFrame = frame_;
+    Vec2 h{px.size.x / 2, px.size.y / 2};
+    DrawWhole(p, FrameOf(o.drawnToWorld(), {-h.x, -h.y}, {h.x, h.y}), Color{1, 1, 1, 1}, false,
+              gl::Stencil::Off);
+}
+
 void SceneRenderer::DrawCanvasTree(const World& world, const Object& o) {
     if (!o.activeInHierarchy()) return;
     if (o.image) DrawImage(o);
+    if (o.pixels) DrawPixels(o);
     if (o.sprite) DrawSprite(o);
     if (o.text) DrawText(o, true);
     if (o.particles) DrawParticles(o);
@@ -897,6 +937,8 @@ void SceneRenderer::Draw(const World& world, const gl::Target& target, const AdO
             DrawParticles(*it.object);
         else if (it.text)
             DrawText(*it.object, false);
+        else if (it.pixels)
+            DrawPixels(*it.object);
         else
             DrawSprite(*it.object);
     }
@@ -915,6 +957,14 @@ void SceneRenderer::ReleaseUnused() {
         if (it->second.lastFrame < frame_) {
             ForgetPicture(it->second);
             it = pictures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = pixelTextures_.begin(); it != pixelTextures_.end();) {
+        if (it->second.picture.lastFrame < frame_) {
+            batch_.DestroyTexture(it->second.picture.texture);
+            it = pixelTextures_.erase(it);
         } else {
             ++it;
         }

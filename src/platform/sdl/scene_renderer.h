@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/scene/handle.h"
 #include "platform/sdl/atlas.h"
 #include "platform/sdl/desktop.h"
 #include "platform/sdl/geometry.h"
@@ -74,6 +75,12 @@ class SceneRenderer {
         int group, order, walk;
         const Object* object;
         bool text;
+        bool pixels = false;
+    };
+    /// The texture of an object's PixelImage, uploaded again when its version moves on.
+    struct PixelTexture {
+        Picture picture;
+        std::uint64_t version = 0;
     };
     struct Mask {
         Frame frame;
@@ -114,6 +121,7 @@ class SceneRenderer {
     void DrawImage(const Object& o);
     void DrawText(const Object& o, bool underCanvas);
     void DrawParticles(const Object& o);
+    void DrawPixels(const Object& o);
     void DrawCanvasTree(const World& world, const Object& o);
     void DrawAds(const AdOverlay& ads);
     void FillRect(float x, float y, float w, float h, Color c);                 // reference pixels
@@ -124,6 +132,7 @@ class SceneRenderer {
     bool ready_ = false;
     std::unordered_map<std::string, Picture> pictures_;
     std::unordered_map<std::uint64_t, TextPicture> texts_;
+    std::unordered_map<cc::ObjectId, PixelTexture> pixelTextures_;
     std::vector<Page> pages_;
     int pageSize_ = 2048;
     std::unordered_map<std::string, bool> warned_;
