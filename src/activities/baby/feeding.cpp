@@ -22,6 +22,7 @@ namespace game {
 cc::Handle<BabyFeeding> BabyFeeding::instance;
 
 CC_REGISTER_COMPONENT(BabyFeeding) {
+    kit::RegisterFeedback(r);
     r.Field("Gird", &BabyFeeding::Gird)
         .Field("FoodBtn", &BabyFeeding::FoodBtn)
         .Field("FoodItems", &BabyFeeding::FoodItems)
@@ -49,11 +50,7 @@ CC_REGISTER_COMPONENT(BabyFeeding) {
         .Field("FeederDrink", &BabyFeeding::FeederDrink)
         .Field("MilkFinalLAyer", &BabyFeeding::MilkFinalLAyer)
         .Field("Tissuebox", &BabyFeeding::Tissuebox)
-        .Field("SoundsArray", &BabyFeeding::SoundsArray)
-        .Field("TaskArray", &BabyFeeding::TaskArray)
-        .Field("Appreciation", &BabyFeeding::Appreciation)
         .Field("babsounds", &BabyFeeding::babsounds)
-        .Field("TaskParticles", &BabyFeeding::TaskParticles)
         .Field("EatingSound", &BabyFeeding::EatingSound)
         .Field("Eating2Sound", &BabyFeeding::Eating2Sound)
         .Field("DrinkSound", &BabyFeeding::DrinkSound)
@@ -92,11 +89,7 @@ CC_REGISTER_COMPONENT(BabyFeeding) {
         .Op("Home", &BabyFeeding::Home)
         .Op("Delayhand", &BabyFeeding::Delayhand)
         .Op("DelayAdLoad", &BabyFeeding::DelayAdLoad)
-        .Op("TaskPlay", &BabyFeeding::TaskPlay)
-        .Op("AppreciationPlay", &BabyFeeding::AppreciationPlay)
-        .Op("ParticlesPlay", &BabyFeeding::ParticlesPlay)
-        .Op("babysoundsPlay", &BabyFeeding::babysoundsPlay)
-        .Op("SoundsPlay", &BabyFeeding::SoundsPlay);
+        .Op("babysoundsPlay", &BabyFeeding::babysoundsPlay);
 }
 
 namespace {
@@ -547,20 +540,8 @@ void BabyFeeding::Home() {
 
 // Feedback --------------------------------------------------------------------------------------------
 
-void BabyFeeding::TaskPlay() {
-    kit::PlayRandomSound(TaskArray, 5);
-}
-void BabyFeeding::AppreciationPlay() {
-    kit::PlayRandomSound(Appreciation, 5);
-}
-void BabyFeeding::ParticlesPlay() {
-    kit::PlayRandomParticles(TaskParticles, 4);
-}
 void BabyFeeding::babysoundsPlay() {
     kit::PlayRandomSound(babsounds, 7);
-}
-void BabyFeeding::SoundsPlay() {
-    kit::PlayRandomSound(SoundsArray, 4);
 }
 void BabyFeeding::FullFeedback() {
     TaskPlay();
@@ -572,7 +553,7 @@ void BabyFeeding::FullFeedback() {
 // Scene data ------------------------------------------------------------------------------------------
 
 std::vector<std::string> BabyFeeding::Problems() const {
-    std::vector<std::string> out;
+    std::vector<std::string> out = FeedbackController::Problems();
     auto count = [&](const std::vector<cc::ObjectRef>& list, std::size_t n, const char* what) {
         if (list.size() < n)
             out.push_back(std::string("'")

@@ -11,14 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "kit/feedback_controller.h"
 #include "platform/scene/component.h"
 #include "platform/scene/world.h"
 #include "platform/time/sequence.h"
 
 namespace game {
 
-class BabyFeeding : public cc::Component {
+class BabyFeeding : public kit::FeedbackController {
   public:
+    /// The feeding draws its bursts from four.
+    BabyFeeding() : FeedbackController({.particles = 4}) {}
     /// The controller of the running feeding scene; set when the scene starts.
     static cc::Handle<BabyFeeding> instance;
 
@@ -42,7 +45,7 @@ class BabyFeeding : public cc::Component {
     cc::ObjectRef MilkMaking, FeederCap, ArrowCap, MilkPowder, MilkPowderLayer, WaterFeeder, WaterFeederLayer;
     cc::ObjectRef Feeder, FeederDrink, MilkFinalLAyer;
     cc::ObjectRef Tissuebox;  ///< child 0 is the tissue
-    std::vector<cc::ObjectRef> SoundsArray, TaskArray, Appreciation, babsounds, TaskParticles;
+    std::vector<cc::ObjectRef> babsounds;
     cc::ObjectRef EatingSound, Eating2Sound, DrinkSound, FlourPour, WaterPour, FeederShaking;
     cc::ObjectRef starstext;
     bool once_ad = false;  ///< ask for the "BabyFeeding" interstitial on every start
@@ -85,11 +88,7 @@ class BabyFeeding : public cc::Component {
     void Delayhand();
     void DelayAdLoad();
     // Feedback
-    void TaskPlay();
-    void AppreciationPlay();
-    void ParticlesPlay();
     void babysoundsPlay();
-    void SoundsPlay();
     /// Task, praise, burst and babble together.
     void FullFeedback();
 

@@ -23,6 +23,7 @@ namespace game {
 cc::Handle<CookingScene> CookingScene::instance;
 
 CC_REGISTER_COMPONENT(CookingScene) {
+    kit::RegisterFeedback(r);
     r.Field("Grid", &CookingScene::Grid)
         .Field("Content", &CookingScene::Content)
         .Field("FruitScene", &CookingScene::FruitScene)
@@ -44,11 +45,7 @@ CC_REGISTER_COMPONENT(CookingScene) {
         .Field("BerrySlice", &CookingScene::BerrySlice)
         .Field("BananaSlice", &CookingScene::BananaSlice)
         .Field("DishDone", &CookingScene::DishDone)
-        .Field("SoundsArray", &CookingScene::SoundsArray)
-        .Field("TaskArray", &CookingScene::TaskArray)
-        .Field("Appreciation", &CookingScene::Appreciation)
         .Field("MomExp", &CookingScene::MomExp)
-        .Field("TaskParticles", &CookingScene::TaskParticles)
         .Field("cutsound", &CookingScene::cutsound)
         .Field("Eatsound", &CookingScene::Eatsound)
         .Field("Letscut", &CookingScene::Letscut)
@@ -70,10 +67,6 @@ CC_REGISTER_COMPONENT(CookingScene) {
         .Op("CrossUnlock", &CookingScene::CrossUnlock)
         .Op("KnifeButton", &CookingScene::KnifeButton)
         .Op("DelayAdLoad", &CookingScene::DelayAdLoad)
-        .Op("ParticlesPlay", &CookingScene::ParticlesPlay)
-        .Op("TaskPlay", &CookingScene::TaskPlay)
-        .Op("AppreciationPlay", &CookingScene::AppreciationPlay)
-        .Op("SoundsPlay", &CookingScene::SoundsPlay)
         .Op("FruitCuttingOn", &CookingScene::FruitCuttingOn)
         .Op("NextTrue", &CookingScene::NextTrue)
         .Op("KnifeOut", &CookingScene::KnifeOut)
@@ -267,18 +260,6 @@ void CookingScene::KnifeButton() {
 
 // Feedback --------------------------------------------------------------------------------------------
 
-void CookingScene::ParticlesPlay() {
-    kit::PlayRandomParticles(TaskParticles, 6);
-}
-void CookingScene::TaskPlay() {
-    kit::PlayRandomSound(TaskArray, 5);
-}
-void CookingScene::AppreciationPlay() {
-    kit::PlayRandomSound(Appreciation, 5);
-}
-void CookingScene::SoundsPlay() {
-    kit::PlayRandomSound(SoundsArray, 4);
-}
 void CookingScene::StageFeedback() {
     ParticlesPlay();
     TaskPlay();
@@ -434,7 +415,7 @@ void CookingScene::PlateCome() {
 // Checks ----------------------------------------------------------------------------------------------
 
 std::vector<std::string> CookingScene::Problems() const {
-    std::vector<std::string> out;
+    std::vector<std::string> out = FeedbackController::Problems();
     auto need = [&](const cc::ObjectRef& ref, const char* field) {
         if (!ref.get()) out.push_back(std::string("'") + field + "' is not set");
     };

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/feedback_controller.h"
 #include "platform/math.h"
 #include "platform/scene/component.h"
 #include "platform/scene/world.h"
@@ -18,7 +19,7 @@
 
 namespace game {
 
-class CookingScene : public cc::Component {
+class CookingScene : public kit::FeedbackController {
   public:
     /// The controller of the running kitchen; set when the scene starts.
     static cc::Handle<CookingScene> instance;
@@ -41,7 +42,7 @@ class CookingScene : public cc::Component {
     std::vector<cc::ObjectRef> AppleSlice, EatSlice, BerrySlice, BananaSlice;
     /// The menu's "done" badges, one per dish in code order 1, 3, 4, 5: shown for the dish finished.
     std::vector<cc::ObjectRef> DishDone;
-    std::vector<cc::ObjectRef> SoundsArray, TaskArray, Appreciation, MomExp, TaskParticles;
+    std::vector<cc::ObjectRef> MomExp;
     cc::ObjectRef cutsound, Eatsound, Letscut;
     cc::ObjectRef FireOn, Stoveon, MilkPour, Drinksound, FlourPour, SaltSound;
 
@@ -66,10 +67,6 @@ class CookingScene : public cc::Component {
     void KnifeButton();
     void DelayAdLoad();
     // Feedback
-    void ParticlesPlay();
-    void TaskPlay();
-    void AppreciationPlay();
-    void SoundsPlay();
     // The fruit dish
     void FruitCuttingOn();
     void NextTrue();
