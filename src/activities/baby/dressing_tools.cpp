@@ -3,6 +3,7 @@
 #include <string>
 
 #include "activities/baby/baby_dressing.h"
+#include "activities/mother/mom_dressing.h"
 #include "core/game_manager.h"
 #include "kit/contact.h"
 #include "kit/feedback.h"
@@ -46,10 +47,17 @@ cc::Object* At(const std::vector<cc::ObjectRef>& list, int i) {
     return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(i)].get() : nullptr;
 }
 
-/// The scene the drag is in decides its own steps (the mother's dressing brings its branch with it).
-bool InBabyDressing() {
+/// The scene the drag is in decides its own steps.
+bool InScene(const char* name) {
     cc::Runtime* rt = cc::Runtime::Current();
-    return rt && rt->scenes().currentName() == "BabyDressing";
+    return rt && rt->scenes().currentName() == name;
+}
+bool InBabyDressing() {
+    return InScene("BabyDressing");
+}
+/// The mother's dressing, when that is the scene the drag is in.
+MomDressing* MomScene() {
+    return InScene("MomDressing") ? MomDressing::instance.get() : nullptr;
 }
 
 // An icon rises on its own UI layer and clicks "DragSound"; the strip's "scroller" keeps to its rail.
@@ -71,11 +79,13 @@ void BabyDressDrag::Started() {
 }
 
 void BabyDressDrag::Pressed(const cc::PointerEvent&) {
-    if (!InBabyDressing()) return;
-    BabyDressing* d = BabyDressing::instance.get();
-    if (!d) return;
-    kit::SetActive(d->IndicationObj, false);
-    if (object().name == "Image2") kit::SetActive(d->indication, false);
+    if (MomDressing* m = MomScene()) m->IconPressed(object());
+    if (BabyDressing* d = InBabyDressing() ? BabyDressing::instance.get() : nullptr) {
+        kit::SetActive(d->IndicationObj, false);
+        if (object().name == "Image2") kit::SetActive(d->indication, false);
+    }
+    // Each press allows the mother's contact area one landing.
+    if (MomDressCol* col = MomDressCol::instance.get()) col->once = true;
 }
 
 void BabyDressDrag::Abandoned() {
@@ -86,6 +96,7 @@ void BabyDressDrag::Abandoned() {
 void BabyDressDrag::Released() {
     cc::Object& icon = object();
     Abandoned();  // visible and touchable again
+    if (MomDressing* m = MomScene()) m->IconReleased(icon);
     if (!InBabyDressing()) return;
     BabyDressing* d = BabyDressing::instance.get();
     if (!d) return;
