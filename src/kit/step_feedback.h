@@ -15,10 +15,12 @@ namespace game::kit {
 
 class StepFeedback {
   public:
-    /// Clicks (4), task sounds (5), spoken praise (5), particle bursts (6).
+    /// Clicks (4), task sounds (5), spoken praise (5), particle bursts (6, or `bursts`).
     std::vector<cc::ObjectRef> SoundsArray, TaskArray, Appreciation, TaskParticles;
+    /// How many bursts the particle draw covers (an activity that has five sets 5).
+    int bursts = 6;
 
-    void ParticlesPlay() { PlayRandomParticles(TaskParticles, 6); }
+    void ParticlesPlay() { PlayRandomParticles(TaskParticles, bursts); }
     void TaskPlay() { PlayRandomSound(TaskArray, 5); }
     void AppreciationPlay() { PlayRandomSound(Appreciation, 5); }
     void SoundsPlay() { PlayRandomSound(SoundsArray, 4); }

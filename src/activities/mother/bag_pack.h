@@ -23,11 +23,14 @@ namespace game {
 
 /// Items that fill a bag or a case.
 inline constexpr int kPackItems = 6;
+/// Both scenes draw their bursts from five, not six.
+inline constexpr int kPackBursts = 5;
 
 class BagPack : public cc::Component, public kit::StepFeedback {
   public:
     static cc::Handle<BagPack> instance;
     static constexpr float kBarStep = 0.17f;  ///< the bar's fill per item (six reach 1.02)
+    BagPack() { bursts = kPackBursts; }
 
     cc::ObjectRef Item1;                 ///< the first item; child 0 its hint
     std::vector<cc::ObjectRef> Objects;  ///< the five further items in packing order
@@ -58,6 +61,7 @@ class Packing : public cc::Component, public kit::StepFeedback {
     cc::ObjectRef starstext;
     int NextCount = 0;
 
+    Packing() { bursts = kPackBursts; }
     void Start() override;
     void OnDestroy() override;
     void Nextbtn();
