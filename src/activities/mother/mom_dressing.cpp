@@ -115,10 +115,6 @@ cc::Object* At(const std::vector<cc::ObjectRef>& list, int i) {
     return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(i)].get() : nullptr;
 }
 
-void SetImageEnabled(cc::Object* o, bool on) {
-    if (o && o->image) o->image->enabled = on;
-}
-
 void SetShape(cc::Object& o, bool on) {
     if (o.shape) o.shape->enabled = on;
 }
@@ -207,7 +203,7 @@ void MomDressing::IndicationPlay() {
 
 void MomDressing::FalseObjectDress() {
     for (const auto* list : {&DressShine, &HatShine, &Glassesshine, &BagShine, &HairShine, &PantShine})
-        for (const auto& s : *list) SetImageEnabled(s.get(), false);
+        for (const auto& s : *list) kit::SetActive(s, false);
 }
 
 void MomDressing::FalseObject() {
@@ -239,7 +235,7 @@ void MomDressing::ChooseItem(int n, int num) {
         return;
     }
     FalseObjectDress();
-    SetImageEnabled(shine[static_cast<std::size_t>(num - 1)].get(), true);
+    kit::SetActive(shine[static_cast<std::size_t>(num - 1)], true);
     if (c.old) kit::SetActive(this->*c.old, false);
     kit::Wear((this->*c.worn).get(), ItemSprite(c, num));
     ParticlesPlay();
