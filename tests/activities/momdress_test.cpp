@@ -166,6 +166,8 @@ TEST_F(MomDress, TheValidatorRefusesIconsWithoutACategoryAndItemButtonsWithoutAH
          "'ImageX'"},
         {"icon past the categories", [](MomDress& t) { t.Obj("Canvas/Icons/Image3").name = "Image7"; },
          "'Image7'"},
+        {"icon that is not an item", [](MomDress& t) { t.Obj("Canvas/Icons/Image6").tag = "Untagged"; },
+         "cannot land"},
         {"hat button numbered 0",
          [](MomDress& t) { t.Obj("Canvas/Scrollers/Strip1/Item1").button->onClick[0].argument = 0; },
          "HatChange(0)"},

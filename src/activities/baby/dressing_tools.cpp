@@ -1,5 +1,6 @@
 #include "activities/baby/dressing_tools.h"
 
+#include <functional>
 #include <string>
 
 #include "activities/baby/baby_dressing.h"
@@ -29,22 +30,11 @@ CC_REGISTER_COMPONENT(BabyDressingColl) {
 }
 
 namespace {
-constexpr cc::Color kHidden{1, 1, 1, 0};
-constexpr cc::Color kShown{1, 1, 1, 1};
-
 void SetIconColour(cc::Object& icon, cc::Color c) {
     if (icon.image)
         icon.image->color = c;
     else if (icon.sprite)
         icon.sprite->color = c;
-}
-
-void SetShape(cc::Object& o, bool on) {
-    if (o.shape) o.shape->enabled = on;
-}
-
-cc::Object* At(const std::vector<cc::ObjectRef>& list, int i) {
-    return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(i)].get() : nullptr;
 }
 
 /// The scene the drag is in decides its own steps.
@@ -69,6 +59,58 @@ kit::ToolStyle IconStyle() {
 }
 }  // namespace
 
+// Shared by both dressings ----------------------------------------------------------------------------
+
+cc::Object* ItemAt(const std::vector<cc::ObjectRef>& list, int i) {
+    return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(i)].get() : nullptr;
+}
+
+void HideHeldIcon(cc::Object& icon) {
+    if (icon.shape) icon.shape->enabled = false;
+    SetIconColour(icon, {1, 1, 1, 0});
+}
+
+void ShowIcon(cc::Object& icon) {
+    SetIconColour(icon, {1, 1, 1, 1});
+    if (icon.shape) icon.shape->enabled = true;
+}
+
+std::optional<int> IconCategory(const cc::Object& icon, int categories,
+                                const std::vector<cc::ObjectRef>& worn,
+                                const std::vector<cc::ObjectRef>& strips, std::string_view who) {
+    std::optional<int> n = IconNumber(icon.name);
+    if (!n) return std::nullopt;  // "scroller" and the like: nothing to open
+    if (*n > categories || *n > static_cast<int>(worn.size()) || *n > static_cast<int>(strips.size())) {
+        cc::LogWarning(std::string(who) + ": icon '" + icon.name + "' has no strip or worn item");
+        return std::nullopt;
+    }
+    return n;
+}
+
+void CheckItemButtons(const cc::World& world, std::string_view component, std::string_view handler,
+                      int highlights, int shineOffset, std::string_view prefix,
+                      std::vector<std::string>& out) {
+    cc::Runtime* rt = cc::Runtime::Current();
+    std::function<bool(std::string_view, std::string_view)> known;
+    if (rt) known = rt->scenes().loadOptions.resourceKnown;
+    world.ForEach([&](const cc::Object& o) {
+        if (!o.button) return;
+        for (const auto& b : o.button->onClick) {
+            if (b.component != component || b.operation != handler) continue;
+            int lit = b.argument - shineOffset;
+            // Built by appending: GCC 12 takes "literal" + string for an overlapping copy at -O3.
+            std::string where = std::string(1, '\'').append(o.Path()).append("': ").append(b.operation);
+            if (!b.hasArgument || lit < 0 || lit >= highlights)
+                out.push_back(where + "(" + std::to_string(b.argument) + ") has no highlight (" +
+                              std::to_string(highlights) + " of them" +
+                              (shineOffset == 0 ? ", counted from 0" : "") + ")");
+            std::string sprite = std::string(prefix).append(std::to_string(b.argument));
+            if (known && !known("sprite", sprite))
+                out.push_back(where + " dresses '" + sprite + "', which is no sprite");
+        }
+    });
+}
+
 // BabyDressDrag ----------------------------------------------------------------------------------------
 
 BabyDressDrag::BabyDressDrag() : DragToolComponent(IconStyle()) {}
@@ -89,8 +131,7 @@ void BabyDressDrag::Pressed(const cc::PointerEvent&) {
 }
 
 void BabyDressDrag::Abandoned() {
-    SetIconColour(object(), kShown);
-    SetShape(object(), true);
+    ShowIcon(object());
 }
 
 void BabyDressDrag::Released() {
@@ -108,7 +149,7 @@ void BabyDressDrag::Released() {
         d->GridEnter(*n);
         d->FalseObject();
         kit::SetActive(d->Scrollers, true);
-        if (cc::Object* strip = At(coll->DressingScroller, *n - 1)) strip->SetActive(true);
+        if (cc::Object* strip = ItemAt(coll->DressingScroller, *n - 1)) strip->SetActive(true);
     }
     if (icon.name == "Image2") kit::SetActive(d->indication, false);
 }
@@ -120,13 +161,8 @@ void BabyDressingColl::OnDestroy() {
 }
 
 std::optional<int> BabyDressingColl::CategoryOf(const cc::Object& icon) const {
-    std::optional<int> n = IconNumber(icon.name);
-    if (!n) return std::nullopt;  // "scroller" and the like: nothing to open
-    if (*n > static_cast<int>(DressingItems.size()) || *n > static_cast<int>(DressingScroller.size())) {
-        cc::LogWarning("dressing: icon '" + icon.name + "' has no strip or worn item");
-        return std::nullopt;
-    }
-    return n;
+    // Past the seven categories the icon still opens its strip; only its default item is skipped.
+    return IconCategory(icon, 99, DressingItems, DressingScroller, "dressing");
 }
 
 void BabyDressingColl::IndiOff() {
@@ -145,15 +181,14 @@ void BabyDressingColl::OnContactBegin(cc::Object& other) {
     kit::SetActive(d->indication, false);
     // The icon vanishes while it is held; its release brings it back (the input keeps the release for
     // the object pressed, its shape off or not).
-    SetShape(other, false);
-    SetIconColour(other, kHidden);
+    HideHeldIcon(other);
     IndiOff();
     d->FalseObject();
     kit::SetActive(d->Scrollers, true);
     d->GridEnter(*n);
-    cc::Object* worn = At(DressingItems, *n - 1);
+    cc::Object* worn = ItemAt(DressingItems, *n - 1);
     if (worn) worn->SetActive(true);
-    if (cc::Object* strip = At(DressingScroller, *n - 1)) strip->SetActive(true);
+    if (cc::Object* strip = ItemAt(DressingScroller, *n - 1)) strip->SetActive(true);
     if (*n <= kDressCategories) {
         const DressCategory& c = DressCategoryOf(*n);
         kit::Wear(worn, c.defaultItem);

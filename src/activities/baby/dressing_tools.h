@@ -9,6 +9,8 @@
 // Both read the category number from the icon's name ("Image" + n); a name without one, or a number
 // past the scene's lists, is left alone (the validator refuses it).
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "kit/drag_tool_component.h"
@@ -16,6 +18,24 @@
 #include "platform/scene/world.h"
 
 namespace game {
+
+// What both dressings do with their icons, strips and item buttons.
+
+/// Entry i of a list of the scene data, or null (past its end, or gone).
+cc::Object* ItemAt(const std::vector<cc::ObjectRef>& list, int i);
+/// A held icon over the character vanishes and takes no more touches until its release shows it again.
+void HideHeldIcon(cc::Object& icon);
+void ShowIcon(cc::Object& icon);
+/// Category n of an icon, from its own name, when n is at most `categories` and both lists have its
+/// entry; nullopt otherwise (logged, naming `who`, for a number the lists do not cover).
+std::optional<int> IconCategory(const cc::Object& icon, int categories,
+                                const std::vector<cc::ObjectRef>& worn,
+                                const std::vector<cc::ObjectRef>& strips, std::string_view who);
+/// Checks the item buttons of the scene bound to `component`.`handler`: item n must light a highlight
+/// (entry n - shineOffset of `highlights` of them) and put on prefix + n, a sprite that exists.
+void CheckItemButtons(const cc::World& world, std::string_view component, std::string_view handler,
+                      int highlights, int shineOffset, std::string_view prefix,
+                      std::vector<std::string>& out);
 
 class BabyDressDrag : public kit::DragToolComponent {
   public:

@@ -111,21 +111,6 @@ constexpr MomCategory kCategories[kMomCategories] = {
 };
 // clang-format on
 
-cc::Object* At(const std::vector<cc::ObjectRef>& list, int i) {
-    return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(i)].get() : nullptr;
-}
-
-void SetShape(cc::Object& o, bool on) {
-    if (o.shape) o.shape->enabled = on;
-}
-
-void SetIconColour(cc::Object& icon, cc::Color c) {
-    if (icon.image)
-        icon.image->color = c;
-    else if (icon.sprite)
-        icon.sprite->color = c;
-}
-
 std::string ItemSprite(const MomCategory& c, int num) {
     return std::string(c.itemPrefix).append(std::to_string(num));
 }
@@ -195,8 +180,8 @@ void MomDressing::IndicationPlay() {
     cc::Log("Button Position index is = " + std::to_string(IndicationSequence));
     if (cc::Object* mark = hand->world().Get(hand->Child(static_cast<std::size_t>(IndicationSequence))))
         mark->SetActive(true);
-    if (cc::Object* icon = At(MainItems, IndicationSequence)) {
-        SetShape(*icon, true);
+    if (cc::Object* icon = ItemAt(MainItems, IndicationSequence)) {
+        if (icon->shape) icon->shape->enabled = true;
         if (auto* drag = icon->Get<BabyDressDrag>()) drag->SetEnabled(true);
     }
 }
@@ -290,7 +275,7 @@ void MomDressing::IconReleased(cc::Object& icon) {
         GridEnter(*n);
         FalseObject();
         kit::SetActive(Scrollers, true);
-        if (cc::Object* strip = At(col->DressingScroller, *n - 1)) strip->SetActive(true);
+        if (cc::Object* strip = ItemAt(col->DressingScroller, *n - 1)) strip->SetActive(true);
     }
     if (icon.name == "Image1") kit::SetActive(indication, false);
 }
@@ -344,37 +329,26 @@ void MomDressing::CrossVideo() {
 
 std::vector<std::string> MomDressing::Problems() const {
     std::vector<std::string> out;
-    for (const auto& ref : MainItems) {
-        const cc::Object* icon = ref.get();
-        std::optional<int> n = icon ? IconNumber(icon->name) : std::nullopt;
-        if (!icon || !n || *n > kMomCategories)
-            out.push_back(std::string("icon '")
-                              .append(icon ? icon->name : "(none)")
-                              .append("' names no category (\"Image1\" to \"Image6\")"));
-    }
+    // Every icon the drag tool carries must name its category and be one the mother's area answers to.
+    world().ForEach([&](const cc::Object& icon) {
+        if (!icon.Get<BabyDressDrag>()) return;
+        std::optional<int> n = IconNumber(icon.name);
+        std::string m = std::string("icon '").append(icon.name);
+        if (!n || *n > kMomCategories) out.push_back(m + "' names no category (\"Image1\" to \"Image6\")");
+        if (icon.tag != "Items") out.push_back(m + "' is not tagged \"Items\", so it cannot land");
+    });
+    for (const auto& ref : MainItems)
+        if (const cc::Object* icon = ref.get(); !icon || !icon->Get<BabyDressDrag>())
+            out.push_back("'MainItems' lists an object that is no icon");
     if (const cc::Object* hand = IndiObj.get(); hand && hand->children().size() < MainItems.size())
         out.push_back("'IndiObj' has fewer hand positions than 'MainItems' has icons");
     // Every item button must light a highlight of its own strip and put on a picture that exists.
+    for (const MomCategory& c : kCategories)
+        CheckItemButtons(world(), "MomDressing", c.handler, static_cast<int>((this->*c.shine).size()), 1,
+                         c.itemPrefix, out);
     cc::Runtime* rt = cc::Runtime::Current();
     std::function<bool(std::string_view, std::string_view)> known;
     if (rt) known = rt->scenes().loadOptions.resourceKnown;
-    world().ForEach([&](cc::Object& o) {
-        if (!o.button) return;
-        for (const auto& b : o.button->onClick) {
-            if (b.component != "MomDressing") continue;
-            for (const MomCategory& c : kCategories) {
-                if (b.operation != c.handler) continue;
-                int size = static_cast<int>((this->*c.shine).size());
-                std::string where = std::string(1, '\'').append(o.Path()).append("': ").append(b.operation);
-                if (!b.hasArgument || b.argument < 1 || b.argument > size)
-                    out.push_back(where + "(" + std::to_string(b.argument) + ") has no highlight (" +
-                                  std::to_string(size) + " of them)");
-                std::string sprite = ItemSprite(c, b.argument);
-                if (known && !known("sprite", sprite))
-                    out.push_back(where + " puts on '" + sprite + "', no sprite");
-            }
-        }
-    });
     for (const MomCategory& c : kCategories)
         if (known && !known("sprite", ItemSprite(c, c.defaultItem)))
             out.push_back(std::string("the default item '")
@@ -390,14 +364,7 @@ void MomDressCol::OnDestroy() {
 }
 
 std::optional<int> MomDressCol::CategoryOf(const cc::Object& icon) const {
-    std::optional<int> n = IconNumber(icon.name);
-    if (!n) return std::nullopt;  // "scroller" and the like: nothing to open
-    if (*n > kMomCategories || *n > static_cast<int>(DressingItems.size()) ||
-        *n > static_cast<int>(DressingScroller.size())) {
-        cc::LogWarning("mother dressing: icon '" + icon.name + "' has no strip or clothing layer");
-        return std::nullopt;
-    }
-    return n;
+    return IconCategory(icon, kMomCategories, DressingItems, DressingScroller, "mother dressing");
 }
 
 void MomDressCol::IndiOff() {
@@ -418,8 +385,7 @@ void MomDressCol::OnContactBegin(cc::Object& other) {
     once = false;
     cc::Log(" Index is = " + std::to_string(*n));
     // The icon vanishes while it is held; its release brings it back.
-    SetShape(other, false);
-    SetIconColour(other, {1, 1, 1, 0});
+    HideHeldIcon(other);
     kit::SetActive(d->indication, false);
     d->TaskPlay();
     d->ParticlesPlay();
@@ -428,9 +394,9 @@ void MomDressCol::OnContactBegin(cc::Object& other) {
     d->FalseObject();
     kit::SetActive(d->Scrollers, true);
     d->GridEnter(*n);
-    cc::Object* worn = At(DressingItems, *n - 1);
+    cc::Object* worn = ItemAt(DressingItems, *n - 1);
     if (worn) worn->SetActive(true);
-    if (cc::Object* strip = At(DressingScroller, *n - 1)) strip->SetActive(true);
+    if (cc::Object* strip = ItemAt(DressingScroller, *n - 1)) strip->SetActive(true);
     d->PutOnDefault(*n, worn);
 }
 
