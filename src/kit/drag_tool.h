@@ -62,6 +62,12 @@ struct DragBounds {
 /// The UI tool named "scroller" slides only up and down its rail (world units).
 inline const DragBounds kScrollerRail{"scroller", 3.66f, 3.66f, -13.1f, 4.02f};
 
+/// A hint child a tool hides while it is held: child `child` of the tool object named `tool`.
+struct HintChild {
+    std::string tool;
+    std::size_t child = 0;
+};
+
 /// How a tool differs from the common contract (the defaults are the common contract).
 struct ToolStyle {
     /// Whose drawing order the press raises: the sprite's, the tool's own UI canvas's, or none.
@@ -79,7 +85,13 @@ struct ToolStyle {
     bool wrongItem = false;    ///< press: "wrongsound", child 0 shown, a 50 ms buzz; release hides child 0
     std::string onlyMoves;     ///< non-empty: tools with any other name do not move while dragged
     std::optional<DragBounds> clamp;
+    /// The press hides the hint child listed for the tool's name, the release shows it again. A tool
+    /// taken away while held (Abandon) leaves it hidden: its work is done.
+    std::vector<HintChild> hints;
 };
+
+/// The hint child the style lists for this tool's name; nullptr when none is listed or it is missing.
+cc::Object* HintOf(const cc::Object& tool, const ToolStyle& style);
 
 /// The tool's own fields, by reference.
 struct ToolFields {

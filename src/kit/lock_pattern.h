@@ -17,7 +17,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "kit/step_feedback.h"
+#include "kit/feedback_controller.h"
+
 #include "platform/scene/registry.h"
 #include "platform/scene/world.h"
 
@@ -84,8 +85,8 @@ void RegisterLockFields(cc::Registrar<C>& r) {
     if constexpr (requires { &C::NotEnoughPanel; }) r.Field("NotEnoughPanel", &C::NotEnoughPanel);
     if constexpr (requires { &C::UnlockPanel; }) r.Field("UnlockPanel", &C::UnlockPanel);
     if constexpr (requires { &C::VideoPanel; }) r.Field("VideoPanel", &C::VideoPanel);
-    // A controller on StepFeedback registers its SoundsArray with the other feedback arrays.
-    if constexpr (requires { &C::SoundsArray; } && !std::is_base_of_v<StepFeedback, C>)
+    // A controller on the feedback base registers SoundsArray with the other feedback lists.
+    if constexpr (requires { &C::SoundsArray; } && !std::is_base_of_v<FeedbackController, C>)
         r.Field("SoundsArray", &C::SoundsArray);
     if constexpr (requires { &C::CoinsText1; }) r.Field("CoinsText1", &C::CoinsText1);
     if constexpr (requires { &C::BuyText; }) r.Field("BuyText", &C::BuyText);

@@ -49,6 +49,8 @@ constexpr int kDotsPerLine = 3;
 constexpr cc::Vec3 kKnifeHome = CookingScene::kKnifeHome;
 constexpr cc::Vec3 kKnifeGone = CookingScene::kKnifeGone;
 
+using kit::Tint;
+
 cc::Runtime& Rt() {
     return *cc::Runtime::Current();
 }
@@ -57,13 +59,6 @@ cc::Motion& Motion() {
 }
 cc::Object* Named(const std::string& name) {
     return Rt().world().Find(name);
-}
-void Tint(cc::Object* o, cc::Color c) {
-    if (!o) return;
-    if (o->sprite)
-        o->sprite->color = c;
-    else if (o->image)
-        o->image->color = c;
 }
 void MaskOff(const std::string& name) {
     if (cc::Object* m = Named(name); m && m->mask) m->mask->enabled = false;
@@ -98,10 +93,6 @@ std::string Numbered(const char* prefix, int n) {
     std::string name(prefix);
     name.append(std::to_string(n));
     return name;
-}
-
-void TintNamed(const std::string& name, cc::Color c) {
-    Tint(Named(name), c);
 }
 
 bool TowelHint(const cc::Object& tool, bool held) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kit/drag_tool_component.h"
+#include "kit/feedback.h"
 #include "platform/motion/motion.h"
 #include "platform/scene/component.h"
 #include "platform/scene/world.h"
@@ -102,8 +103,7 @@ class EatingColl : public cc::Component {
 /// A numbered object name, "S" and 2 giving "S2" (built by appending: GCC 12 at -O3 takes "literal" +
 /// string for an overlapping copy).
 std::string Numbered(const char* prefix, int n);
-/// Tints the sprite (else the image) of the first active object of that name; nothing when absent.
-void TintNamed(const std::string& name, cc::Color c);
+using kit::TintNamed;
 /// The towel's hint: the sprite "Arrow" shows while a tool named "towel" is held. False for other tools.
 bool TowelHint(const cc::Object& tool, bool held);
 

@@ -14,7 +14,7 @@ cc::Handle<BagPack> BagPack::instance;
 cc::Handle<Packing> Packing::instance;
 
 CC_REGISTER_COMPONENT(BagPack) {
-    kit::RegisterStepFeedback(r);
+    kit::RegisterFeedback(r);
     r.Field("Item1", &BagPack::Item1)
         .Field("Objects", &BagPack::Objects)
         .Field("Indication", &BagPack::Indication)
@@ -27,7 +27,7 @@ CC_REGISTER_COMPONENT(BagPack) {
         .Op("DelayAdLoad", &BagPack::DelayAdLoad);
 }
 CC_REGISTER_COMPONENT(Packing) {
-    kit::RegisterStepFeedback(r);
+    kit::RegisterFeedback(r);
     r.Field("Item1", &Packing::Item1)
         .Field("Arrow", &Packing::Arrow)
         .Field("OpenLid", &Packing::OpenLid)
@@ -70,10 +70,8 @@ void Tint(cc::Object& o, cc::Color c) {
 }
 
 /// A placing's shared part: praise, a jingle, a burst, and one more in the scene's count.
-int CountPlaced(kit::StepFeedback& scene) {
-    scene.AppreciationPlay();
-    scene.TaskPlay();
-    scene.ParticlesPlay();
+int CountPlaced(kit::FeedbackController& scene) {
+    scene.StageFeedback();
     int placed = ++GameManager::Instance().bagint;
     if (placed == kPackItems) cc::Log("Done");
     return placed;
@@ -146,7 +144,7 @@ void BagPack::DelayAdLoad() {
 }
 
 std::vector<std::string> BagPack::Problems() const {
-    std::vector<std::string> out;
+    std::vector<std::string> out = FeedbackController::Problems();
     if (Objects.size() != kPackItems - 1)
         out.push_back("'Objects' lists " + std::to_string(Objects.size()) +
                       " items; the bag takes 5 after 'Item1'");
@@ -205,7 +203,7 @@ void Packing::Packed() {
 }
 
 std::vector<std::string> Packing::Problems() const {
-    std::vector<std::string> out;
+    std::vector<std::string> out = FeedbackController::Problems();
     int items = 0;
     world().ForEach([&](cc::Object& o) {
         if (!o.Get<PackingDrag>()) return;

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "kit/drag_tool_component.h"
+#include "kit/feedback_controller.h"
 #include "kit/outline_tool.h"
-#include "kit/step_feedback.h"
 #include "platform/scene/component.h"
 #include "platform/scene/world.h"
 
@@ -26,11 +26,11 @@ inline constexpr int kPackItems = 6;
 /// Both scenes draw their bursts from five, not six.
 inline constexpr int kPackBursts = 5;
 
-class BagPack : public cc::Component, public kit::StepFeedback {
+class BagPack : public kit::FeedbackController {
   public:
     static cc::Handle<BagPack> instance;
     static constexpr float kBarStep = 0.17f;  ///< the bar's fill per item (six reach 1.02)
-    BagPack() { bursts = kPackBursts; }
+    BagPack() : FeedbackController({.particles = kPackBursts}) {}
 
     cc::ObjectRef Item1;                 ///< the first item; child 0 its hint
     std::vector<cc::ObjectRef> Objects;  ///< the five further items in packing order
@@ -48,7 +48,7 @@ class BagPack : public cc::Component, public kit::StepFeedback {
     std::vector<std::string> Problems() const override;
 };
 
-class Packing : public cc::Component, public kit::StepFeedback {
+class Packing : public kit::FeedbackController {
   public:
     static cc::Handle<Packing> instance;
 
@@ -61,7 +61,7 @@ class Packing : public cc::Component, public kit::StepFeedback {
     cc::ObjectRef starstext;
     int NextCount = 0;
 
-    Packing() { bursts = kPackBursts; }
+    Packing() : FeedbackController({.particles = kPackBursts}) {}
     void Start() override;
     void OnDestroy() override;
     void Nextbtn();

@@ -25,7 +25,7 @@ cc::Handle<MomDressing> MomDressing::instance;
 cc::Handle<MomDressCol> MomDressCol::instance;
 
 CC_REGISTER_COMPONENT(MomDressing) {
-    kit::RegisterStepFeedback(r);
+    kit::RegisterFeedback(r);
     // LockItems, LockImage, count1, counterBtn, Obj, Objbtn and the three panels.
     kit::RegisterLockFields(r);
     r.Field("MainItems", &MomDressing::MainItems)
@@ -293,7 +293,7 @@ void MomDressing::NextBtn() {
 }
 
 void MomDressing::Celebrate() {
-    StageFeedback();
+    CelebrationFeedback();
     Invoke("NextBtn", 2.0f);
 }
 
@@ -328,7 +328,7 @@ void MomDressing::CrossVideo() {
 // Checks -----------------------------------------------------------------------------------------------
 
 std::vector<std::string> MomDressing::Problems() const {
-    std::vector<std::string> out;
+    std::vector<std::string> out = FeedbackController::Problems();
     // Every icon the drag tool carries must name its category and be one the mother's area answers to.
     world().ForEach([&](const cc::Object& icon) {
         if (!icon.Get<BabyDressDrag>()) return;

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/step_feedback.h"
+#include "kit/feedback_controller.h"
 #include "platform/scene/component.h"
 #include "platform/scene/world.h"
 
@@ -40,7 +40,7 @@ inline constexpr int kMomCategories = 6;
 /// Category n (1 to 6); nullptr outside.
 const MomCategory* MomCategoryOf(int n);
 
-class MomDressing : public cc::Component, public kit::StepFeedback {
+class MomDressing : public kit::FeedbackController {
   public:
     /// The controller of the running scene; set when the scene starts.
     static cc::Handle<MomDressing> instance;
