@@ -155,12 +155,13 @@ void PlaceOnOutline(cc::Object& tool, cc::Object& outline, ToolStyle::Order whic
     PlaceOnOutlineParts(tool, outline, which, restingOrder);
 }
 
-/// Turns an object into a tool at run time: a box touch shape of `size` (local units) and the tool
-/// component, which starts (and takes its home) in the next frame. Arming a tool that is armed already
-/// keeps its component and its shape (kit/arming.h), so nothing it does counts twice.
+/// Turns an object into a tool at run time: a box touch shape of `size` (local units; `Box3D` for a tool
+/// that meets three-dimensional targets) and the tool component, which starts (and takes its home) in the
+/// next frame. Arming a tool that is armed already keeps its component and its shape (kit/arming.h), so
+/// nothing it does counts twice.
 template <class T>
-T* MakeTool(cc::Object& o, cc::Vec3 size) {
-    ArmShape(o, size);
+T* MakeTool(cc::Object& o, cc::Vec3 size, cc::ShapeKind kind = cc::ShapeKind::Box) {
+    ArmShape(o, size, false, kind);
     return AddOnce<T>(o);
 }
 

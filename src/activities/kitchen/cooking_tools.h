@@ -7,7 +7,8 @@
 //   KnifeColl2    the knife's cutter ("KnifeColl"): counts the dots ("Bn") of the shown guide line
 //   KnifeCollider the piece-cutting knife ("knife"): halves, quarters and pieces of the whole fruit
 //   FruitDrag     a cut slice ("S1" .. "S4") onto its place on the plate ("S1a" .. "S4a")
-//   EatingColl    the mother's mouth: eats a slice (tag "Slice") brought to it
+//   EatingColl    the mother's mouth: eats a slice ("Slice"), drinks the milk ("glass"), takes a spoonful of
+//                 soup ("Soup")
 #include <string>
 #include <vector>
 
@@ -23,10 +24,18 @@ class CookingDrag : public kit::DragToolComponent {
   protected:
     void Pressed(const cc::PointerEvent&) override { NameRule(true); }
     void Released() override { NameRule(false); }
+    /// Whose pan a tool named "pan" is: the soup's while the soup is on screen, else the milk's.
+    virtual cc::Object* PanOfTheDish() const;
 
   private:
     /// What a held tool of this name changes, and undoes on release.
     void NameRule(bool held);
+};
+
+/// CookingDrag whose "pan" is always the milk dish's (for scene data; nothing adds it by code).
+class SoupDrag2 : public CookingDrag {
+  protected:
+    cc::Object* PanOfTheDish() const override;
 };
 
 class KnifeDrag : public kit::DragToolComponent {
@@ -98,6 +107,9 @@ class EatingColl : public cc::Component {
 
   private:
     void MomPlays(const char* state);
+    void EatSlice(cc::Object& slice);
+    void DrinkMilk(cc::Object& glass);
+    void TakeSpoonful(cc::Object& spoon);
 };
 
 /// A numbered object name, "S" and 2 giving "S2" (built by appending: GCC 12 at -O3 takes "literal" +
