@@ -64,11 +64,6 @@ void SetChild0(cc::Object& o, bool on) {
     if (cc::Object* c = o.world().Get(o.Child(0))) c->SetActive(on);
 }
 
-void Tint(cc::Object& o, cc::Color c) {
-    if (o.sprite) o.sprite->color = c;
-    if (o.image) o.image->color = c;
-}
-
 /// A placing's shared part: praise, a jingle, a burst, and one more in the scene's count.
 int CountPlaced(kit::FeedbackController& scene) {
     scene.StageFeedback();
@@ -78,17 +73,13 @@ int CountPlaced(kit::FeedbackController& scene) {
 }
 
 /// Every item N of a packing scene needs its outline N + "a".
-void NeedOutlines(const cc::World& world, std::initializer_list<const cc::ObjectRef*> items,
-                  std::vector<std::string>& out) {
-    for (const cc::ObjectRef* ref : items) {
-        const cc::Object* item = ref->get();
-        if (item && !world.Find(item->name + "a"))
-            out.push_back(std::string("item '")
-                              .append(item->name)
-                              .append("' has no outline '")
-                              .append(item->name)
-                              .append("a'"));
-    }
+void NeedOutline(const cc::World& world, const cc::Object& item, std::vector<std::string>& out) {
+    if (!world.Find(item.name + "a"))
+        out.push_back(std::string("item '")
+                          .append(item.name)
+                          .append("' has no outline '")
+                          .append(item.name)
+                          .append("a'"));
 }
 
 // The pack's items lift above everything while held and rest at order 1 once placed.
@@ -156,8 +147,8 @@ std::vector<std::string> BagPack::Problems() const {
             out.push_back(std::string("item '")
                               .append(o ? o->name : "(none)")
                               .append("' needs a touch shape and a BagPackDrag"));
+        if (o) NeedOutline(world(), *o, out);
     }
-    for (const auto& ref : all) NeedOutlines(world(), {&ref}, out);
     kit::NeedNamed(world(), {"DragSound"}, out);
     return out;
 }
@@ -226,7 +217,7 @@ std::vector<std::string> Packing::Problems() const {
 BagPackDrag::BagPackDrag() : OutlineToolComponent(PackStyle(), kPlacedOrder) {}
 
 void BagPackDrag::Cue(cc::Object& outline, bool held) {
-    if (!held) Tint(outline, kOutlineHidden);
+    if (!held) kit::Tint(&outline, kOutlineHidden);
 }
 
 void BagPackDrag::Pressed() {
@@ -252,7 +243,7 @@ void BagPackDrag::Placed(cc::Object&) {
 PackingDrag::PackingDrag() : OutlineToolComponent(PackStyle(), kPlacedOrder) {}
 
 void PackingDrag::Cue(cc::Object& outline, bool held) {
-    Tint(outline, held ? kOutlineHalf : kOutlineHidden);
+    kit::Tint(&outline, held ? kOutlineHalf : kOutlineHidden);
 }
 
 void PackingDrag::Pressed() {
