@@ -146,10 +146,7 @@ void BabyDressDrag::Released() {
     std::optional<int> n = coll ? coll->CategoryOf(icon) : std::nullopt;
     if (n) {
         // Let go anywhere, the icon opens its strip; only a drop on the baby dresses.
-        d->GridEnter(*n);
-        d->FalseObject();
-        kit::SetActive(d->Scrollers, true);
-        if (cc::Object* strip = ItemAt(coll->DressingScroller, *n - 1)) strip->SetActive(true);
+        OpenStrip(*d, coll->DressingScroller, *n);
     }
     if (icon.name == "Image2") kit::SetActive(d->indication, false);
 }
@@ -183,12 +180,7 @@ void BabyDressingColl::OnContactBegin(cc::Object& other) {
     // the object pressed, its shape off or not).
     HideHeldIcon(other);
     IndiOff();
-    d->FalseObject();
-    kit::SetActive(d->Scrollers, true);
-    d->GridEnter(*n);
-    cc::Object* worn = ItemAt(DressingItems, *n - 1);
-    if (worn) worn->SetActive(true);
-    if (cc::Object* strip = ItemAt(DressingScroller, *n - 1)) strip->SetActive(true);
+    cc::Object* worn = OpenCategory(*d, DressingItems, DressingScroller, *n);
     if (*n <= kDressCategories) {
         const DressCategory& c = DressCategoryOf(*n);
         kit::Wear(worn, c.defaultItem);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "kit/drag_tool_component.h"
+#include "kit/feedback.h"
 #include "platform/scene/component.h"
 #include "platform/scene/world.h"
 
@@ -36,6 +37,30 @@ std::optional<int> IconCategory(const cc::Object& icon, int categories,
 void CheckItemButtons(const cc::World& world, std::string_view component, std::string_view handler,
                       int highlights, int shineOffset, std::string_view prefix,
                       std::vector<std::string>& out);
+
+/// An icon over the character opens its category n: every strip hidden, the strip panel and the
+/// controller's open-strip state, then the category's worn item and strip shown. Returns the worn item
+/// (null when the list lacks it).
+template <class Dressing>
+cc::Object* OpenCategory(Dressing& d, const std::vector<cc::ObjectRef>& worn,
+                         const std::vector<cc::ObjectRef>& strips, int n) {
+    d.FalseObject();
+    kit::SetActive(d.Scrollers, true);
+    d.GridEnter(n);
+    cc::Object* item = ItemAt(worn, n - 1);
+    if (item) item->SetActive(true);
+    if (cc::Object* strip = ItemAt(strips, n - 1)) strip->SetActive(true);
+    return item;
+}
+/// An icon let go anywhere opens its strip n: the open-strip state, every strip hidden, the panel and
+/// that strip shown.
+template <class Dressing>
+void OpenStrip(Dressing& d, const std::vector<cc::ObjectRef>& strips, int n) {
+    d.GridEnter(n);
+    d.FalseObject();
+    kit::SetActive(d.Scrollers, true);
+    if (cc::Object* strip = ItemAt(strips, n - 1)) strip->SetActive(true);
+}
 
 class BabyDressDrag : public kit::DragToolComponent {
   public:

@@ -272,10 +272,7 @@ void MomDressing::IconReleased(cc::Object& icon) {
     std::optional<int> n = col ? col->CategoryOf(icon) : std::nullopt;
     if (n) {
         // Let go anywhere, the icon opens its strip; only a landing on the mother puts something on.
-        GridEnter(*n);
-        FalseObject();
-        kit::SetActive(Scrollers, true);
-        if (cc::Object* strip = ItemAt(col->DressingScroller, *n - 1)) strip->SetActive(true);
+        OpenStrip(*this, col->DressingScroller, *n);
     }
     if (icon.name == "Image1") kit::SetActive(indication, false);
 }
@@ -391,13 +388,7 @@ void MomDressCol::OnContactBegin(cc::Object& other) {
     d->ParticlesPlay();
     d->AppreciationPlay();
     IndiOff();
-    d->FalseObject();
-    kit::SetActive(d->Scrollers, true);
-    d->GridEnter(*n);
-    cc::Object* worn = ItemAt(DressingItems, *n - 1);
-    if (worn) worn->SetActive(true);
-    if (cc::Object* strip = ItemAt(DressingScroller, *n - 1)) strip->SetActive(true);
-    d->PutOnDefault(*n, worn);
+    d->PutOnDefault(*n, OpenCategory(*d, DressingItems, DressingScroller, *n));
 }
 
 std::vector<std::string> MomDressCol::Problems() const {
