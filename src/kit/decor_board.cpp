@@ -153,9 +153,13 @@ std::vector<std::string> DecorBoard::Problems() const {
                 bool ok = b.hasArgument && b.argument >= 1 && b.argument <= static_cast<int>(c.shine->size());
                 for (const auto* list : c.sprites) ok = ok && b.argument <= static_cast<int>(list->size());
                 if (!ok)
-                    out.push_back(
-                        std::string(1, '\'').append(o.Path()).append("': ").append(c.handler).append(
-                            "(" + std::to_string(b.argument) + ") has no highlight or picture"));
+                    out.push_back(std::string(1, '\'')
+                                      .append(o.Path())
+                                      .append("': ")
+                                      .append(c.handler)
+                                      .append("(")
+                                      .append(std::to_string(b.argument))
+                                      .append(") has no highlight or picture"));
             }
             if (b.operation.rfind("GridSelection", 0) == 0)
                 if (!b.hasArgument || b.argument < 1 || b.argument > static_cast<int>(Scrollers.size()))
@@ -163,7 +167,9 @@ std::vector<std::string> DecorBoard::Problems() const {
                                       .append(o.Path())
                                       .append("': ")
                                       .append(b.operation)
-                                      .append("(" + std::to_string(b.argument) + ") opens no strip"));
+                                      .append("(")
+                                      .append(std::to_string(b.argument))
+                                      .append(") opens no strip"));
         }
     });
     return out;
