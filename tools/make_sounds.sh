@@ -149,3 +149,9 @@ done
 sox -n -r 22050 -c 1 "$TMP/mgap.wav" trim 0 0.06
 sox "$TMP/munch1.wav" "$TMP/mgap.wav" "$TMP/munch2.wav" "$TMP/mgap.wav" "$TMP/munch3.wav" "$TMP/kitchen_munch.wav"
 finish kitchen_munch
+
+# The mother's dressing: her remarks while she is dressed. The bag packing: a low buzz for a wrong item.
+mom momdress_pretty "I feel so pretty!"
+mom momdress_love "Oh, I love it!"
+mom momdress_wear "What shall I wear?"
+fx bagpack_buzz synth 0.32 square 150 gain -16 tremolo 22 80 fade q 0.005 0.32 0.12

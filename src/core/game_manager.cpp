@@ -63,6 +63,7 @@ std::optional<cc::Value> GameManagerField(const std::string& name) {
         {"LastFeed", &GameManager::LastFeed},
         {"showercounter", &GameManager::showercounter},
         {"bagint", &GameManager::bagint},
+        {"btnindex", &GameManager::btnindex},
     };
     static const BoolField kBools[] = {
         {"SoundOn", &GameManager::SoundOn},

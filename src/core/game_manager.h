@@ -41,6 +41,7 @@ class GameManager {
     bool feedcounter = false;
     int showercounter = 0;
     int bagint = 0;
+    int btnindex = 0;  ///< the mother's dressing: the last value given to BtnsClicked
     bool pick1 = false, pick2 = false, pick3 = false, pick4 = false, pick5 = false, pick6 = false;
     bool SoupMakingIs = false;
 

@@ -33,6 +33,15 @@ void SetScrolling(const cc::ObjectRef& view, bool on) {
 void SetChild0(cc::Object& tool, bool on) {
     if (cc::Object* c = tool.world().Get(tool.Child(0))) c->SetActive(on);
 }
+// The finger's world point in the units of the tool's parent, so that a tool following in its local
+// position keeps under the finger whatever its parent's scale (unscaled, this is the world point moved
+// by the parent's position, and the tool moves exactly as far as the finger).
+cc::Vec3 InParent(const cc::Object& tool, cc::Vec3 world) {
+    const cc::Object* parent = tool.world().Get(tool.parent());
+    if (!parent) return world;
+    cc::Vec3 p = parent->localToWorld().Inverse().Apply({world.x, world.y, 0});
+    return {p.x, p.y, 0};
+}
 }  // namespace
 
 cc::Object* HintOf(const cc::Object& tool, const ToolStyle& style) {
@@ -80,7 +89,7 @@ void DragTool::Press(cc::Object& tool, ToolFields f, const cc::PointerEvent& e) 
     if (!style.grabOffset)
         f.offset = {};
     else if (style.followLocal)
-        f.offset = tool.localPosition() - e.world;
+        f.offset = tool.localPosition() - InParent(tool, e.world);
     else
         f.offset = tool.worldPosition() - e.world;
     if (style.order != ToolStyle::Order::None) SetToolOrder(tool, style.order, style.pressOrder);
@@ -102,7 +111,7 @@ void DragTool::Press(cc::Object& tool, ToolFields f, const cc::PointerEvent& e) 
 
 void DragTool::Drag(cc::Object& tool, ToolFields f, const cc::PointerEvent& e) {
     if (!style.onlyMoves.empty() && tool.name != style.onlyMoves) return;
-    cc::Vec3 p = e.world + f.offset;
+    cc::Vec3 p = (style.followLocal ? InParent(tool, e.world) : e.world) + f.offset;
     if (style.clamp && tool.name == style.clamp->name) {
         p.x = std::clamp(p.x, style.clamp->minX, style.clamp->maxX);
         p.y = std::clamp(p.y, style.clamp->minY, style.clamp->maxY);

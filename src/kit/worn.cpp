@@ -7,7 +7,10 @@
 namespace game::kit {
 
 CC_REGISTER_COMPONENT(Worn) {
-    r.Field("character", &Worn::character).Field("slots", &Worn::slots).Field("item", &Worn::item);
+    r.Field("character", &Worn::character)
+        .Field("slots", &Worn::slots)
+        .Field("suffixes", &Worn::suffixes)
+        .Field("item", &Worn::item);
 }
 
 void Worn::Put(std::string_view sprite) {
@@ -16,13 +19,19 @@ void Worn::Put(std::string_view sprite) {
     Apply(item);
 }
 
+std::string Worn::PieceOf(std::string_view sprite, std::size_t i) const {
+    std::string piece(sprite);
+    if (!piece.empty() && i < suffixes.size()) piece += suffixes[i];
+    return piece;
+}
+
 void Worn::Apply(std::string_view sprite) const {
     cc::Object* o = character.get();
     auto* who = o ? o->Get<Character>() : nullptr;
     if (!who) return;
-    for (const auto& slot : slots)
-        if (!who->Dress(slot, sprite))
-            cc::LogWarning("Worn: '" + object().name + "': no clothes slot '" + slot + "'");
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        if (!who->Dress(slots[i], PieceOf(sprite, i)))
+            cc::LogWarning("Worn: '" + object().name + "': no clothes slot '" + slots[i] + "'");
 }
 
 std::vector<std::string> Worn::Problems() const {
@@ -34,6 +43,9 @@ std::vector<std::string> Worn::Problems() const {
         return out;
     }
     if (slots.empty()) out.push_back("'slots' is empty");
+    if (!suffixes.empty() && suffixes.size() != slots.size())
+        out.push_back("'suffixes' has " + std::to_string(suffixes.size()) + " entries for " +
+                      std::to_string(slots.size()) + " slots");
     const CharacterBook* book = Characters();
     const CharacterDef* def = book ? book->Find(who->character) : nullptr;
     if (!def) return out;

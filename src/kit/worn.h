@@ -6,6 +6,9 @@
 //
 //   {"name": "Shoes", "active": false,
 //    "components": [{"type": "Worn", "character": "Room/Baby", "slots": ["ShoeL", "ShoeR"]}]}
+//
+// An item drawn in several pieces gives each slot its own: with "suffixes": ["/back", "/front"], wearing
+// "hairMom/hair2" fills "HairBack" with "hairMom/hair2/back" and "HairFront" with "hairMom/hair2/front".
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,12 +20,15 @@ namespace game::kit {
 
 class Worn : public cc::Component {
   public:
-    cc::ObjectRef character;         ///< the object carrying the Character
-    std::vector<std::string> slots;  ///< the clothes slots this item fills
-    std::string item;                ///< the sprite worn now (empty: nothing chosen yet)
+    cc::ObjectRef character;            ///< the object carrying the Character
+    std::vector<std::string> slots;     ///< the clothes slots this item fills
+    std::vector<std::string> suffixes;  ///< empty, or per slot: what its piece adds to the item's name
+    std::string item;                   ///< the sprite worn now (empty: nothing chosen yet)
 
     /// Wears `sprite`: the object is activated and every slot shows it.
     void Put(std::string_view sprite);
+    /// The sprite slot i shows for `sprite` ("" for nothing).
+    std::string PieceOf(std::string_view sprite, std::size_t i) const;
 
     void OnEnable() override { Apply(item); }
     void OnDisable() override { Apply({}); }

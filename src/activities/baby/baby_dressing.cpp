@@ -1,7 +1,6 @@
 #include "activities/baby/baby_dressing.h"
 
 #include <charconv>
-#include <functional>
 #include <string>
 
 #include "activities/baby/dressing_tools.h"
@@ -107,10 +106,6 @@ constexpr DressCategory kCategories[kDressCategories] = {
 // The handler each category's item buttons call, for the validator.
 constexpr const char* kHandlers[kDressCategories] = {
     "BibChange", "DressChange", "HatChange", "GlassesChange", "SootherChange", "ToyChange", "ShoesChange"};
-
-cc::Object* At(const std::vector<cc::ObjectRef>& list, int i) {
-    return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(i)].get() : nullptr;
-}
 
 void SetChildrenActive(cc::Object& o, bool on) {
     for (cc::ObjectId c : o.children())
@@ -264,14 +259,14 @@ void BabyDressing::NextItembtnClick() {
     pointer->SetActive(true);
     if (cc::Object* mark = pointer->world().Get(pointer->Child(static_cast<std::size_t>(IndicationSequence))))
         mark->SetActive(true);
-    if (cc::Object* icon = At(MainItems, IndicationSequence)) {
+    if (cc::Object* icon = ItemAt(MainItems, IndicationSequence)) {
         if (icon->shape) icon->shape->enabled = true;
         if (auto* drag = icon->Get<BabyDressDrag>()) drag->SetEnabled(true);
     }
 }
 
 void BabyDressing::ToysClicked(int num) {
-    cc::Object* t = At(ToyCLick, num - 1);
+    cc::Object* t = ItemAt(ToyCLick, num - 1);
     if (!t) {
         cc::LogWarning("dressing: there is no shelf toy " + std::to_string(num));
         return;
@@ -355,30 +350,11 @@ std::vector<std::string> BabyDressing::Problems() const {
             out.push_back("icon '" + icon->name + "' names no category (\"Image1\" to \"Image7\")");
     }
     // Every item button must light a highlight of its own strip and dress a picture that exists.
-    cc::Runtime* rt = cc::Runtime::Current();
-    std::function<bool(std::string_view, std::string_view)> known;
-    if (rt) known = rt->scenes().loadOptions.resourceKnown;
-    world().ForEach([&](cc::Object& o) {
-        if (!o.button) return;
-        for (const auto& b : o.button->onClick) {
-            if (b.component != "BabyDressing") continue;
-            for (int n = 1; n <= kDressCategories; ++n) {
-                if (b.operation != kHandlers[n - 1]) continue;
-                const DressCategory& c = DressCategoryOf(n);
-                int lit = b.argument - c.shineOffset;
-                int size = static_cast<int>(ShineOf(n)->size());
-                // Built by appending: GCC 12 takes "literal" + string for an overlapping copy at -O3.
-                std::string where = std::string(1, '\'').append(o.Path()).append("': ").append(b.operation);
-                if (!b.hasArgument || lit < 0 || lit >= size)
-                    out.push_back(where + "(" + std::to_string(b.argument) + ") has no highlight (" +
-                                  std::to_string(size) + " of them" +
-                                  (c.shineOffset == 0 ? ", counted from 0" : "") + ")");
-                std::string sprite = c.itemPrefix + std::to_string(b.argument);
-                if (known && !known("sprite", sprite))
-                    out.push_back(where + " dresses '" + sprite + "', which is no sprite");
-            }
-        }
-    });
+    for (int n = 1; n <= kDressCategories; ++n) {
+        const DressCategory& c = DressCategoryOf(n);
+        CheckItemButtons(world(), "BabyDressing", kHandlers[n - 1], static_cast<int>(ShineOf(n)->size()),
+                         c.shineOffset, c.itemPrefix, out);
+    }
     return out;
 }
 
