@@ -91,7 +91,9 @@ void FoldingScene::DressCome() {
     Foldingcounter = 0;
     cc::Object* g = Current();
     if (!g) {
-        cc::LogWarning("FoldingScene: garment " + std::to_string(DressCounter) + " is not in the scene");
+        cc::LogWarning(std::string("FoldingScene: garment ")
+                           .append(std::to_string(DressCounter))
+                           .append(" is not in the scene"));
         return;
     }
     Rt().motion().Move(*g, kOnTable, kComeSeconds).Ease(cc::Easing::Linear).OnComplete(this, [this] {
@@ -175,10 +177,13 @@ void FoldingScene::Celebrate() {
 std::vector<std::string> FoldingScene::Problems() const {
     std::vector<std::string> out;
     if (Dresses.size() != static_cast<std::size_t>(kDresses))
-        out.push_back("'Dresses' lists " + std::to_string(Dresses.size()) +
-                      " garments; folding brings exactly 4");
+        out.push_back(std::string("'Dresses' lists ")
+                          .append(std::to_string(Dresses.size()))
+                          .append(" garments; folding brings exactly 4"));
     if (Folded.size() != static_cast<std::size_t>(kDresses))
-        out.push_back("'Folded' lists " + std::to_string(Folded.size()) + " places on the pile; it takes 4");
+        out.push_back(std::string("'Folded' lists ")
+                          .append(std::to_string(Folded.size()))
+                          .append(" places on the pile; it takes 4"));
     for (const auto& ref : Dresses) {
         const cc::Object* g = ref.get();
         if (!g) {

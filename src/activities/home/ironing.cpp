@@ -95,7 +95,9 @@ void IronScene::DressCome() {
     cc::Object* dress =
         DressCounter - 1 < static_cast<int>(Dresses.size()) ? Dresses[DressCounter - 1].get() : nullptr;
     if (!dress) {
-        cc::LogWarning("IronScene: garment " + std::to_string(DressCounter) + " is not in the scene");
+        cc::LogWarning(std::string("IronScene: garment ")
+                           .append(std::to_string(DressCounter))
+                           .append(" is not in the scene"));
         return;
     }
     Rt().motion().Move(*dress, kOnBoard, kComeSeconds).Ease(cc::Easing::Linear).OnComplete(this, [this] {
@@ -167,12 +169,13 @@ void IronScene::Celebrate() {
 std::vector<std::string> IronScene::Problems() const {
     std::vector<std::string> out;
     if (Dresses.size() != static_cast<std::size_t>(kDresses))
-        out.push_back("'Dresses' lists " + std::to_string(Dresses.size()) +
-                      " garments; ironing brings exactly 5");
+        out.push_back(std::string("'Dresses' lists ")
+                          .append(std::to_string(Dresses.size()))
+                          .append(" garments; ironing brings exactly 5"));
     for (std::size_t i = 0; i < Dresses.size(); ++i) {
         const cc::Object* d = Dresses[i].get();
         if (!d) {
-            out.push_back("'Dresses' entry " + std::to_string(i) + " is not set");
+            out.push_back(std::string("'Dresses' entry ").append(std::to_string(i)).append(" is not set"));
             continue;
         }
         // A garment is pressed by its pixels or by fading its crumple overlay: without either it never ends.

@@ -178,7 +178,8 @@ void DrawablePressing::GetNumberOfPixelToChange() {
 
 void DrawablePressing::ChangePenPattern(int i) {
     if (i < 0 || i >= static_cast<int>(referenceImage.size())) {
-        cc::LogWarning("DrawablePressing.ChangePenPattern: no reference picture " + std::to_string(i));
+        cc::LogWarning(std::string("DrawablePressing.ChangePenPattern: no reference picture ")
+                           .append(std::to_string(i)));
         return;
     }
     referenceImageTexture.Create(size_, pixelsPerUnit);

@@ -133,7 +133,8 @@ bool CpuGlyph(const std::string& name, art::Layer::Kind kind, int pixelHeight, a
     if (out.width <= 0 || out.height <= 0) return false;
     out.pixels.resize(static_cast<std::size_t>(out.width) * out.height * 4);
     for (int y = 0; y < out.height; ++y)
-        std::copy_n(whole.At(whole.pad, whole.pad + y), static_cast<std::size_t>(out.width) * 4, out.At(0, y));
+        std::copy_n(whole.At(whole.pad, whole.pad + y), static_cast<std::size_t>(out.width) * 4,
+                    out.At(0, y));
     return true;
 }
 
