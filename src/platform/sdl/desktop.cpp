@@ -97,53 +97,13 @@ Drawer*& WindowDrawer() {
     return d;
 }
 
-/// The painting canvas's outlines: a drawing of the manifest, fitted and centred, its alpha as the lines.
-bool DrawLineArt(const std::string& name, int width, int height, std::vector<std::uint8_t>& alpha) {
+/// A drawing of the manifest fitted and centred into width x height pixels (straight RGBA, clear around).
+bool DrawFitted(const std::string& name, int width, int height, const art::GlyphSource& glyphs,
+                std::vector<std::uint8_t>& rgba) {
     const art::Drawing* d = art::Current().FindSprite(name);
     if (!d || width <= 0 || height <= 0 || !(d->size.x > 0) || !(d->size.y > 0)) return false;
     float ppu = std::min(static_cast<float>(width) / d->size.x, static_cast<float>(height) / d->size.y);
-    // Outlines are our own shapes: no glyphs to draw.
-    art::RgbaImage img = art::Rasterise(
-        *d, [](const std::string&, art::Layer::Kind, int, art::RgbaImage&) { return false; }, nullptr, ppu);
-    if (img.width <= 0 || img.height <= 0) return false;
-    alpha.assign(static_cast<std::size_t>(width) * height, 0);
-    const int ox = (width - img.width) / 2, oy = (height - img.height) / 2;
-    for (int y = 0; y < img.height; ++y)
-        for (int x = 0; x < img.width; ++x) {
-            int tx = x + ox, ty = y + oy;
-            if (tx < 0 || ty < 0 || tx >= width || ty >= height) continue;
-            alpha[static_cast<std::size_t>(ty) * width + tx] = img.At(x, y)[3];
-        }
-    return true;
-}
-
-/// Layers a sprite's pixels can show without a font: pictures of the art set and other drawings.
-bool CpuGlyph(const std::string& name, art::Layer::Kind kind, int pixelHeight, art::RgbaImage& out) {
-    if (kind == art::Layer::Kind::Picture) {
-        std::string error;
-        return art::Baked().Get(name, out, error);
-    }
-    if (kind != art::Layer::Kind::Drawing) return false;
-    const art::Drawing* d = art::Current().FindSprite(name);
-    if (!d || d->layers.empty() || d->size.y <= 0) return false;
-    art::RgbaImage whole = art::Rasterise(*d, CpuGlyph, nullptr, static_cast<float>(pixelHeight) / d->size.y);
-    out.width = whole.width - 2 * whole.pad;
-    out.height = whole.height - 2 * whole.pad;
-    out.pad = 0;
-    if (out.width <= 0 || out.height <= 0) return false;
-    out.pixels.resize(static_cast<std::size_t>(out.width) * out.height * 4);
-    for (int y = 0; y < out.height; ++y)
-        std::copy_n(whole.At(whole.pad, whole.pad + y), static_cast<std::size_t>(out.width) * 4,
-                    out.At(0, y));
-    return true;
-}
-
-/// A sprite's own pixels for a writable copy: the drawing fitted and centred, straight RGBA.
-bool DrawSpritePixels(const std::string& name, int width, int height, std::vector<std::uint8_t>& rgba) {
-    const art::Drawing* d = art::Current().FindSprite(name);
-    if (!d || width <= 0 || height <= 0 || !(d->size.x > 0) || !(d->size.y > 0)) return false;
-    float ppu = std::min(static_cast<float>(width) / d->size.x, static_cast<float>(height) / d->size.y);
-    art::RgbaImage img = art::Rasterise(*d, CpuGlyph, nullptr, ppu);
+    art::RgbaImage img = art::Rasterise(*d, glyphs, nullptr, ppu);
     if (img.width <= 0 || img.height <= 0) return false;
     rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
     const int ox = (width - img.width) / 2, oy = (height - img.height) / 2;
@@ -154,6 +114,33 @@ bool DrawSpritePixels(const std::string& name, int width, int height, std::vecto
             std::copy_n(img.At(x, y), 4, &rgba[(static_cast<std::size_t>(ty) * width + tx) * 4]);
         }
     return true;
+}
+
+/// The painting canvas's outlines: a drawing of the manifest, fitted and centred, its alpha as the lines.
+bool DrawLineArt(const std::string& name, int width, int height, std::vector<std::uint8_t>& alpha) {
+    // Outlines are our own shapes: no glyphs to draw.
+    std::vector<std::uint8_t> rgba;
+    if (!DrawFitted(
+            name, width, height,
+            [](const std::string&, art::Layer::Kind, int, art::RgbaImage&) { return false; }, rgba))
+        return false;
+    alpha.resize(rgba.size() / 4);
+    for (std::size_t i = 0; i < alpha.size(); ++i) alpha[i] = rgba[i * 4 + 3];
+    return true;
+}
+
+/// Layers a sprite's pixels can show without a font: pictures of the art set and other drawings.
+bool CpuGlyph(const std::string& name, art::Layer::Kind kind, int pixelHeight, art::RgbaImage& out) {
+    if (kind == art::Layer::Kind::Picture) {
+        std::string error;
+        return art::Baked().Get(name, out, error);
+    }
+    return kind == art::Layer::Kind::Drawing && art::RasteriseNested(name, pixelHeight, CpuGlyph, out);
+}
+
+/// A sprite's own pixels for a writable copy: the drawing fitted and centred, straight RGBA.
+bool DrawSpritePixels(const std::string& name, int width, int height, std::vector<std::uint8_t>& rgba) {
+    return DrawFitted(name, width, height, CpuGlyph, rgba);
 }
 
 }  // namespace
