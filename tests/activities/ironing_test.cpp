@@ -155,11 +155,11 @@ TEST_F(Ironing, TheBrushMapsEachAxisByTheGarmentsOwnScale) {
     Obj("Rack/Shirt").SetLocalScale({1, 2, 1});
     game::DrawablePressing::Pen_Width = 0;
     const cc::paint::PixelTexture& t = shirt->texture();
-    ASSERT_EQ(t.width(), 170);
-    ASSERT_EQ(t.height(), 170);
+    ASSERT_EQ(t.pixelsPerUnit().x, 100);
+    ASSERT_EQ(t.pixelsPerUnit().y, 100);
     shirt->BrushAt(OnShirt(0.4f, 0.4f));
     EXPECT_EQ(shirt->count, 1);
-    EXPECT_EQ(t.Get(125, 45), kSmooth);
+    EXPECT_EQ(t.Get(t.width() / 2 + 40, t.height() / 2 - 40), kSmooth);
 }
 
 TEST_F(Ironing, TheOverlayFadesInHundredthsAndFinishesOnTheStepAfterTheHundredAndFirst) {
