@@ -14,7 +14,7 @@ namespace game {
 cc::Handle<FoldingScene> FoldingScene::instance;
 
 CC_REGISTER_COMPONENT(FoldingScene) {
-    kit::RegisterStepFeedback(r);
+    kit::RegisterFeedback(r);
     r.Field("Dresses", &FoldingScene::Dresses)
         .Field("Folded", &FoldingScene::Folded)
         .Field("Arrow", &FoldingScene::Arrow)
@@ -84,7 +84,7 @@ void FoldingScene::DressCome() {
     ++DressCounter;
     if (DressCounter > kDresses) {
         cc::Log("Fold Done");
-        StageFeedback();
+        CelebrationFeedback();
         kit::ShowRewardScreen(StarsClick);
         return;
     }
@@ -151,7 +151,7 @@ cc::Sequence FoldingScene::Hop(cc::ObjectRef whole, int n) {
             if (n - 1 < static_cast<int>(Folded.size()))
                 kit::SetActive(Folded[static_cast<std::size_t>(n) - 1], true);
             Show(whole.get(), false);
-            StageFeedback();
+            CelebrationFeedback();
             DressCome();
         });
 }
@@ -170,12 +170,12 @@ void FoldingScene::NextBtnAfter2star() {
 }
 
 void FoldingScene::Celebrate() {
-    StageFeedback();
+    CelebrationFeedback();
     Invoke("NextBtn", 2.0f);
 }
 
 std::vector<std::string> FoldingScene::Problems() const {
-    std::vector<std::string> out;
+    std::vector<std::string> out = FeedbackController::Problems();
     if (Dresses.size() != static_cast<std::size_t>(kDresses))
         out.push_back(std::string("'Dresses' lists ")
                           .append(std::to_string(Dresses.size()))

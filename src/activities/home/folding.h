@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "kit/step_feedback.h"
+#include "kit/feedback_controller.h"
 #include "platform/scene/component.h"
 #include "platform/scene/world.h"
 #include "platform/time/sequence.h"
 
 namespace game {
 
-class FoldingScene : public cc::Component, public kit::StepFeedback {
+class FoldingScene : public kit::FeedbackController {
   public:
     /// The controller of the running folding scene; set when the scene starts.
     static cc::Handle<FoldingScene> instance;

@@ -17,7 +17,7 @@ namespace game {
 cc::Handle<IronScene> IronScene::instance;
 
 CC_REGISTER_COMPONENT(IronScene) {
-    kit::RegisterStepFeedback(r);
+    kit::RegisterFeedback(r);
     r.Field("Dresses", &IronScene::Dresses)
         .Field("Iron", &IronScene::Iron)
         .Field("ArrowPress", &IronScene::ArrowPress)
@@ -88,7 +88,7 @@ void IronScene::DressCome() {
             arrow->SetActive(false);
             arrow->SetLocalScale({0, 0, 0});
         }
-        StageFeedback();
+        CelebrationFeedback();
         kit::ShowRewardScreen(StarsClick);
         return;
     }
@@ -126,7 +126,8 @@ void IronScene::DisarmIron() {
 void IronScene::DressOut() {
     cc::Object* iron = Iron.get();
     // Only a garment that waits under an armed iron can be finished, and only once.
-    if (!iron || !iron->Get<IronDrag>() || DressCounter < 1 || DressCounter > kDresses) {
+    if (!iron || !iron->Get<IronDrag>() || DressCounter < 1 || DressCounter > kDresses ||
+        DressCounter > static_cast<int>(Dresses.size())) {
         cc::Log("IronScene: no garment is being ironed; DressOut ignored");
         return;
     }
@@ -139,7 +140,7 @@ void IronScene::DressOut() {
     if (!dress) return;
     Rt().motion().Move(*dress, kGone, kOutSeconds).Ease(cc::Easing::Linear).OnComplete(this, [this] {
         Invoke("DressCome", kPauseSeconds);
-        StageFeedback();
+        CelebrationFeedback();
     });
 }
 
@@ -160,14 +161,14 @@ void IronScene::NextBtn() {
 }
 
 void IronScene::Celebrate() {
-    StageFeedback();
+    CelebrationFeedback();
     Invoke("NextBtn", 2.0f);
 }
 
 // Scene data ------------------------------------------------------------------------------------------
 
 std::vector<std::string> IronScene::Problems() const {
-    std::vector<std::string> out;
+    std::vector<std::string> out = FeedbackController::Problems();
     if (Dresses.size() != static_cast<std::size_t>(kDresses))
         out.push_back(std::string("'Dresses' lists ")
                           .append(std::to_string(Dresses.size()))
