@@ -47,12 +47,9 @@ cc::Object* ChildOf(const cc::Object* o, std::size_t i) {
     return o ? Rt().world().Get(o->Child(i)) : nullptr;
 }
 
-/// Shows (alpha 1) or hides (alpha 0) an object's image; nothing when it is gone.
+/// Shows (alpha 1) or hides (alpha 0) an object's picture; nothing when it is gone.
 void Show(cc::Object* o, bool on) {
-    if (!o) return;
-    cc::Color c{1, 1, 1, on ? 1.0f : 0.0f};
-    if (o->image) o->image->color = c;
-    if (o->sprite) o->sprite->color = c;
+    kit::Tint(o, {1, 1, 1, on ? 1.0f : 0.0f});
 }
 }  // namespace
 

@@ -58,14 +58,6 @@ cc::Runtime& Rt() {
     return *cc::Runtime::Current();
 }
 
-/// The sprite (or UI image) of the first active object of that name takes the colour.
-void TintNamed(const char* name, cc::Color c) {
-    cc::Object* o = Rt().world().Find(name);
-    if (!o) return;
-    if (o->sprite) o->sprite->color = c;
-    if (o->image) o->image->color = c;
-}
-
 void PlayOrStop(cc::Object* o, bool play) {
     if (!o) return;
     if (o->sound) play ? Rt().audio().PlayFromStart(*o) : Rt().audio().Stop(*o);
@@ -87,25 +79,25 @@ void IronDrag::Pressed(const cc::PointerEvent&) {
         PlayOrStop(Steam(object()), true);
         if (scene) PlayOrStop(scene->PressSound.get(), true);
     } else if (name == "WashingPowder") {
-        TintNamed("Arrow", kOpaque);
+        kit::TintNamed("Arrow", kOpaque);
     } else if (name == "shower") {
-        TintNamed("Arrow", kOpaque);
-        TintNamed("Arrow2", kClear);
+        kit::TintNamed("Arrow", kOpaque);
+        kit::TintNamed("Arrow2", kClear);
     }
 }
 
 void IronDrag::Released() {
     const std::string& name = object().name;
     if (name == "shower") {
-        TintNamed("Arrow", kClear);
-        TintNamed("Arrow2", kOpaque);
+        kit::TintNamed("Arrow", kClear);
+        kit::TintNamed("Arrow2", kOpaque);
     } else if (name == "Iron") {
         IronScene* scene = IronScene::instance.get();
         if (scene) kit::SetActive(scene->ArrowPress, true);
         PlayOrStop(Steam(object()), false);
         if (scene) PlayOrStop(scene->PressSound.get(), false);
     } else if (name == "WashingPowder") {
-        TintNamed("Arrow", kClear);
+        kit::TintNamed("Arrow", kClear);
     }
 }
 
@@ -283,7 +275,7 @@ void DressColl::Pressing(cc::Object& other) {
     if (!other.shape || !other.shape->enabled) return;  // finished already
     IronScene* scene = IronScene::instance.get();
     if (scene) kit::SetActive(scene->ArrowPress, false);
-    TintNamed("Arrow", kClear);
+    kit::TintNamed("Arrow", kClear);
     cc::Color* c = OverlayColour(other);
     if (c && c->a >= 0) {
         cc::Object* s = steam.get();
