@@ -15,6 +15,7 @@
 #include "platform/log.h"
 #include "platform/media/media.h"
 #include "platform/paint/line_art.h"
+#include "platform/paint/pixel_texture.h"
 #include "platform/scene/world.h"
 #include "platform/sdl/baked.h"
 #include "platform/sdl/gl_device.h"
@@ -96,24 +97,50 @@ Drawer*& WindowDrawer() {
     return d;
 }
 
-/// The painting canvas's outlines: a drawing of the manifest, fitted and centred, its alpha as the lines.
-bool DrawLineArt(const std::string& name, int width, int height, std::vector<std::uint8_t>& alpha) {
+/// A drawing of the manifest fitted and centred into width x height pixels (straight RGBA, clear around).
+bool DrawFitted(const std::string& name, int width, int height, const art::GlyphSource& glyphs,
+                std::vector<std::uint8_t>& rgba) {
     const art::Drawing* d = art::Current().FindSprite(name);
     if (!d || width <= 0 || height <= 0 || !(d->size.x > 0) || !(d->size.y > 0)) return false;
     float ppu = std::min(static_cast<float>(width) / d->size.x, static_cast<float>(height) / d->size.y);
-    // Outlines are our own shapes: no glyphs to draw.
-    art::RgbaImage img = art::Rasterise(
-        *d, [](const std::string&, art::Layer::Kind, int, art::RgbaImage&) { return false; }, nullptr, ppu);
+    art::RgbaImage img = art::Rasterise(*d, glyphs, nullptr, ppu);
     if (img.width <= 0 || img.height <= 0) return false;
-    alpha.assign(static_cast<std::size_t>(width) * height, 0);
+    rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
     const int ox = (width - img.width) / 2, oy = (height - img.height) / 2;
     for (int y = 0; y < img.height; ++y)
         for (int x = 0; x < img.width; ++x) {
             int tx = x + ox, ty = y + oy;
             if (tx < 0 || ty < 0 || tx >= width || ty >= height) continue;
-            alpha[static_cast<std::size_t>(ty) * width + tx] = img.At(x, y)[3];
+            std::copy_n(img.At(x, y), 4, &rgba[(static_cast<std::size_t>(ty) * width + tx) * 4]);
         }
     return true;
+}
+
+/// The painting canvas's outlines: a drawing of the manifest, fitted and centred, its alpha as the lines.
+bool DrawLineArt(const std::string& name, int width, int height, std::vector<std::uint8_t>& alpha) {
+    // Outlines are our own shapes: no glyphs to draw.
+    std::vector<std::uint8_t> rgba;
+    if (!DrawFitted(
+            name, width, height,
+            [](const std::string&, art::Layer::Kind, int, art::RgbaImage&) { return false; }, rgba))
+        return false;
+    alpha.resize(rgba.size() / 4);
+    for (std::size_t i = 0; i < alpha.size(); ++i) alpha[i] = rgba[i * 4 + 3];
+    return true;
+}
+
+/// Layers a sprite's pixels can show without a font: pictures of the art set and other drawings.
+bool CpuGlyph(const std::string& name, art::Layer::Kind kind, int pixelHeight, art::RgbaImage& out) {
+    if (kind == art::Layer::Kind::Picture) {
+        std::string error;
+        return art::Baked().Get(name, out, error);
+    }
+    return kind == art::Layer::Kind::Drawing && art::RasteriseNested(name, pixelHeight, CpuGlyph, out);
+}
+
+/// A sprite's own pixels for a writable copy: the drawing fitted and centred, straight RGBA.
+bool DrawSpritePixels(const std::string& name, int width, int height, std::vector<std::uint8_t>& rgba) {
+    return DrawFitted(name, width, height, CpuGlyph, rgba);
 }
 
 }  // namespace
@@ -125,6 +152,7 @@ bool LoadAssets(const std::string& assetsDir, std::string& error) {
     art::BumpGeneration();
     paint::SetLineArtSource(
         {[](std::string_view name) { return art::Current().FindSprite(name) != nullptr; }, DrawLineArt});
+    paint::SetSpritePixelSource({DrawSpritePixels});
     LoadedDir() = assetsDir;
     // The baked art: named by CRADLECARE_ART_DIR, beside the manifests once installed, or in the build tree.
     std::vector<std::string> places;

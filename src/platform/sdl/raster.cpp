@@ -299,4 +299,19 @@ RgbaImage MissingMarker(int side) {
     return m;
 }
 
+bool RasteriseNested(const std::string& name, int pixelHeight, const GlyphSource& glyphs, RgbaImage& out) {
+    const Drawing* d = Current().FindSprite(name);
+    if (!d || d->layers.empty() || d->size.y <= 0) return false;
+    RgbaImage whole = Rasterise(*d, glyphs, nullptr, static_cast<float>(pixelHeight) / d->size.y);
+    out.width = whole.width - 2 * whole.pad;
+    out.height = whole.height - 2 * whole.pad;
+    out.pad = 0;
+    if (out.width <= 0 || out.height <= 0) return false;
+    out.pixels.resize(static_cast<std::size_t>(out.width) * out.height * 4);
+    for (int y = 0; y < out.height; ++y)
+        std::copy_n(whole.At(whole.pad, whole.pad + y), static_cast<std::size_t>(out.width) * 4,
+                    out.At(0, y));
+    return true;
+}
+
 }  // namespace cc::art

@@ -37,6 +37,10 @@ float RasterScale(const Drawing& d, int maxSide = 2048);
 RgbaImage Rasterise(const Drawing& d, const GlyphSource& glyphs, std::string* missingGlyph = nullptr,
                     float pixelsPerUnit = 0);
 
+/// The drawing of the manifest in force called `name`, made `pixelHeight` tall without its shadow margin: a
+/// `drawing` layer inside another drawing. False when there is no such drawing (the manifest refuses cycles).
+bool RasteriseNested(const std::string& name, int pixelHeight, const GlyphSource& glyphs, RgbaImage& out);
+
 /// The clear "missing" marker: a magenta and dark checkerboard with a white cross.
 RgbaImage MissingMarker(int side = 64);
 

@@ -230,26 +230,13 @@ TTF_Font* SceneRenderer::TextFont(int pixelSize) {
 
 bool SceneRenderer::Glyph(const std::string& utf8, art::Layer::Kind kind, int pixelHeight,
                           art::RgbaImage& out) {
-    if (kind == art::Layer::Kind::Drawing) {
-        // Made at the layer's height, without its shadow margin (the manifest refuses cycles).
-        const art::Drawing* d = art::Current().FindSprite(utf8);
-        if (!d || d->layers.empty() || d->size.y <= 0) return false;
-        art::RgbaImage whole = art::Rasterise(
-            *d,
+    if (kind == art::Layer::Kind::Drawing)
+        return art::RasteriseNested(
+            utf8, pixelHeight,
             [this](const std::string& g, art::Layer::Kind k, int h, art::RgbaImage& o) {
                 return Glyph(g, k, h, o);
             },
-            nullptr, static_cast<float>(pixelHeight) / d->size.y);
-        out.width = whole.width - 2 * whole.pad;
-        out.height = whole.height - 2 * whole.pad;
-        out.pad = 0;
-        if (out.width <= 0 || out.height <= 0) return false;
-        out.pixels.resize(static_cast<std::size_t>(out.width) * out.height * 4);
-        for (int y = 0; y < out.height; ++y)
-            std::copy_n(whole.At(whole.pad, whole.pad + y), static_cast<std::size_t>(out.width) * 4,
-                        out.At(0, y));
-        return true;
-    }
+            out);
     if (kind == art::Layer::Kind::Picture) {
         std::string error;
         if (art::Baked().Get(utf8, out, error)) return true;
