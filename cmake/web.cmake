@@ -14,8 +14,12 @@ endif()
 find_path(CC_JSON_INCLUDE nlohmann/json.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 file(COPY ${CC_JSON_INCLUDE}/nlohmann DESTINATION ${CMAKE_BINARY_DIR}/json)
 
+# The desktop's warnings; then, after them so that they stay off: clang 14 finds the coroutine types in
+# std::experimental (compat/coroutine) and says it will stop doing so; EM_ASM's JavaScript names its
+# arguments $0, $1; and a class declared as a struct elsewhere matters only to another platform's mangling.
 add_library(cc_warnings INTERFACE)
-target_compile_options(cc_warnings INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+target_compile_options(cc_warnings INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers
+                       -Wno-deprecated-experimental-coroutine -Wno-dollar-in-identifier-extension -Wno-mismatched-tags)
 if(CC_WERROR)
   target_compile_options(cc_warnings INTERFACE -Werror)
 endif()
@@ -74,16 +78,18 @@ foreach(kind text emoji)
 endforeach()
 
 set(web ${CMAKE_SOURCE_DIR}/src/platform/web)
-set(CC_PACKED --preload-file ${CMAKE_SOURCE_DIR}/scenes@/game/scenes
-               --preload-file ${CMAKE_SOURCE_DIR}/assets@/game/assets
-               --preload-file ${CC_BAKED_ART}@/game/art)
+# SHELL: keeps each --preload-file with its path (CMake would merge the repeated flags).
+set(CC_PACKED "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/scenes@/game/scenes"
+              "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/game/assets"
+              "SHELL:--preload-file ${CC_BAKED_ART}@/game/art")
 foreach(font IN LISTS CC_FONT_FILES)
-  list(APPEND CC_PACKED --preload-file ${font}@${font})
+  list(APPEND CC_PACKED "SHELL:--preload-file ${font}@${font}")
 endforeach()
 target_link_options(cradlecare PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
-  -sSTACK_SIZE=4194304 -sFORCE_FILESYSTEM=1 -lidbfs.js -sMINIFY_HTML=0
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']"
+  -sFORCE_FILESYSTEM=1 -lidbfs.js -sMINIFY_HTML=0
+  # SDL's audio needs these JavaScript helpers (a file: a '$' would not survive CMake's and ninja's quoting).
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/library-functions.json
   "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
   --shell-file ${web}/shell.html --pre-js ${web}/store.js ${CC_PACKED})
 set_property(TARGET cradlecare APPEND PROPERTY LINK_DEPENDS ${web}/shell.html ${web}/store.js)
