@@ -3,11 +3,18 @@
 # packages of the suite the machine runs (emscripten's ports download their sources, which fails offline).
 # Built once into a cache outside the repository; prints the cache's prefix (include/ and lib/).
 #
-# Usage: tools/web-libs.sh [-j N]
+# Usage: tools/web-libs.sh [-j N | --cached]
+#   --cached   only print the prefix when the libraries are built already; exit 1 when they are not
 #   CRADLECARE_WEB_CACHE   the cache's parent folder (default ~/.cache/cradlecare)
 set -euo pipefail
 jobs=$(nproc)
-[ "${1:-}" = -j ] && jobs=$2
+cached_only=false
+case "${1:-}" in
+  -j) jobs=$2 ;;
+  --cached) cached_only=true ;;
+  "") ;;
+  *) echo "usage: tools/web-libs.sh [-j N | --cached]" >&2; exit 2 ;;
+esac
 
 # The source packages, pinned to the versions of the suite (bookworm). A new version means a new cache.
 packages=(
@@ -23,14 +30,17 @@ packages=(
 )
 command -v emcc >/dev/null || { echo "web-libs: emscripten is missing (tools/install-deps.sh web)" >&2; exit 1; }
 emver=$(emcc --version | head -1 | sed -n 's/.* \([0-9][0-9.]*\) .*/\1/p')
-# The cache's name changes with emscripten, the package versions and this script.
-stamp=$( (echo "$emver"; printf '%s\n' "${packages[@]}"; cat "$0") | sha256sum | cut -c1-12)
+# How the libraries are built below: raise it when a step changes what they are.
+recipe=1
+# The cache's name changes with emscripten, the package versions and the recipe.
+stamp=$( (echo "$emver recipe $recipe"; printf '%s\n' "${packages[@]}") | sha256sum | cut -c1-12)
 cache=${CRADLECARE_WEB_CACHE:-$HOME/.cache/cradlecare}/web-$emver-$stamp
 prefix=$cache/prefix
 if [ -f "$prefix/.complete" ]; then
   echo "$prefix"
   exit 0
 fi
+$cached_only && exit 1
 
 log=$cache/build.log
 rm -rf "$cache"

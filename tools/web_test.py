@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""The browser build under test: serves build/web/ on 127.0.0.1, opens it in headless Chromium, plays the
-bath's playthrough through the script protocol inside the page, checks its verdict and compares its
-screenshots with the desktop's; then the page reloads itself and a second script finds the coins kept.
+"""The browser build under test: serves build/web/ on 127.0.0.1, opens it in headless Chromium, plays a new
+player's start (splash, age gate, hub) and the bath's playthrough through the script protocol inside the
+page, checks the verdict and compares its screenshots with the desktop's; then the page reloads itself and a
+second script finds the coins kept.
 
 Usage: tools/web_test.py --web build/web --desktop build/release/cradlecare [--timeout S]
 Exit status 0 when everything held, 1 otherwise. Everything runs on this machine's loopback address.
@@ -22,19 +23,25 @@ import urllib.parse
 import zlib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-PLAYTHROUGH = os.path.join(ROOT, "tests", "playthroughs", "bath_full.txt")
-SHOTS = ["out/bath_reward.png", "out/bath_end.png"]
+PLAYS = [os.path.join(ROOT, "tests", "playthroughs", name) for name in ("nav_fresh_install.txt", "bath_full.txt")]
+# Screenshots, each taken right after the first line that contains its marker; the last one at the end.
+SHOTS = [("Canvas/AgeGate/Agree.interactable == false", "out/age_gate.png"),
+         ("RewardCoins.text", "out/bath_reward.png"),
+         (None, "out/bath_end.png")]
 
 
 def bath_script():
-    """The bath's playthrough with the coins printed first and last and a screenshot at the reward screen
-    (after its coin count is checked) and at the end."""
-    lines = open(PLAYTHROUGH, encoding="utf-8").read().splitlines()
-    at = next((i for i, l in enumerate(lines) if "RewardCoins.text" in l), None)
-    if at is None:
-        raise SystemExit("web test: the bath's playthrough no longer checks the reward screen's coins")
-    lines.insert(at + 1, "screenshot " + SHOTS[0])
-    return "\n".join(["print key TotalCoins"] + lines + ["screenshot " + SHOTS[1], "print key TotalCoins", ""])
+    """A new player from the splash through the age gate to the hub, then the whole bath to its reward
+    screen and back, with the coins printed first and last and the screenshots of SHOTS."""
+    lines = []
+    for play in PLAYS:
+        lines += open(play, encoding="utf-8").read().splitlines()
+    for marker, shot in SHOTS:
+        at = len(lines) - 1 if marker is None else next((i for i, l in enumerate(lines) if marker in l), None)
+        if at is None:
+            raise SystemExit("web test: the playthroughs no longer have a line with '%s'" % marker)
+        lines.insert(at + 1, "screenshot " + shot)
+    return "\n".join(["print key TotalCoins"] + lines + ["print key TotalCoins", ""])
 
 
 def read_png(path):
@@ -136,7 +143,7 @@ def main():
         base = "http://127.0.0.1:%d/" % server.server_port
         second = base + "index.html?script=/t/coins.txt&report=1"
         first = base + "index.html?" + urllib.parse.urlencode(
-            {"script": "/t/bath.txt", "report": "1", "keep": ",".join(SHOTS), "next": second})
+            {"script": "/t/bath.txt", "report": "1", "keep": ",".join(shot for _, shot in SHOTS), "next": second})
 
         profile = os.path.join(work, "profile")
         browser = subprocess.Popen(
@@ -172,10 +179,10 @@ def main():
         bath, coins = results
         printed = [l for l in bath["lines"] if l.strip()]
         fails = [l for l in printed if l.startswith("FAIL")]
-        print("bath in the browser: status %d, %d checks held, %d failed (%.1f s for both pages)" %
+        print("splash to bath in the browser: status %d, %d checks held, %d failed (%.1f s for both pages)" %
               (bath["status"], sum(l == "ok" for l in printed), len(fails), elapsed))
         if bath["status"] != 0 or fails:
-            failures.append("the bath's playthrough failed in the browser: " + "; ".join(fails[:5] or printed[-5:]))
+            failures.append("the playthroughs failed in the browser: " + "; ".join(fails[:5] or printed[-5:]))
         if not printed or printed[0] != "null":
             failures.append("the store was not empty at the start: " + (printed[0] if printed else "nothing"))
         earned = printed[-1] if printed else None
@@ -184,7 +191,7 @@ def main():
         if coins["status"] != 0 or not kept or kept[-1] != earned or earned in (None, "null", "0"):
             failures.append("the reload did not find the coins: earned %s, found %s" % (earned, kept))
 
-        for shot in SHOTS:
+        for _, shot in SHOTS:
             data = bath["files"].get(shot)
             if not data:
                 failures.append("the page wrote no " + shot)

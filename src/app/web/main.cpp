@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
             script = args[i + 1];
         } else if (args[i] == "--seed" && cc::ParseSeed(args[i + 1], config.seed)) {
         } else {
-            std::cerr << "cradlecare: the page passed '" << args[i] << " " << args[i + 1] << "', which is not known\n";
+            std::cerr << "cradlecare: the page passed '" << args[i] << " " << args[i + 1]
+                      << "', which is not known\n";
             return 2;
         }
     }
@@ -64,7 +65,11 @@ int main(int argc, char** argv) {
         config.headless = true;
         int status = PlayScript(config, script);
         std::cout.flush();
-        EM_ASM({ if (Module.ccScriptDone) Module.ccScriptDone($0); }, status);
+        EM_ASM(
+            {
+                if (Module.ccScriptDone) Module.ccScriptDone($0);
+            },
+            status);
         return status;
     }
 

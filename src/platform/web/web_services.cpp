@@ -35,14 +35,18 @@ bool BrowserShare::Send(const SharedPicture& picture) {
             try {
                 var path = UTF8ToString($0);
                 var bytes = FS.readFile(path);
-                var url = URL.createObjectURL(new Blob([bytes], {type : "image/png"}));
+                var url = URL.createObjectURL(new Blob([bytes], {
+                    type:
+                        "image/png"
+                }));
                 var a = document.createElement("a");
                 a.href = url;
                 a.download = path.substring(path.lastIndexOf("/") + 1);
                 document.body.appendChild(a);
                 a.click();
                 a.remove();
-                setTimeout(function() { URL.revokeObjectURL(url); }, 10000);
+                setTimeout(
+                    function() { URL.revokeObjectURL(url); }, 10000);
                 return 1;
             } catch (e) {
                 console.warn("share: " + e);
