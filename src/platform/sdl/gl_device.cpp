@@ -43,6 +43,16 @@ std::string Describe() {
 
 }  // namespace
 
+std::unique_ptr<Device> Device::OffscreenReady(std::unique_ptr<Device> d, std::string& error) {
+    if (!d->MakeCurrent()) {
+        error = "no OpenGL: the off-screen context cannot be made current";
+        return nullptr;
+    }
+    d->es_ = true;
+    d->description_ = Describe();
+    return d;
+}
+
 #ifdef __EMSCRIPTEN__
 // In the browser the off-screen context is a WebGL 2 context of the page's canvas: the renderer draws
 // every frame into a framebuffer of its own, so the canvas's size and contents do not matter.
@@ -71,13 +81,7 @@ std::unique_ptr<Device> Device::Headless(std::string& error) {
         d->egl_->context = 0;
         return nullptr;
     }
-    if (!d->MakeCurrent()) {
-        error = "no OpenGL: the WebGL 2 context cannot be made current";
-        return nullptr;
-    }
-    d->es_ = true;
-    d->description_ = Describe();
-    return d;
+    return OffscreenReady(std::move(d), error);
 }
 #else
 struct Device::Egl {
@@ -134,13 +138,7 @@ std::unique_ptr<Device> Device::Headless(std::string& error) {
         error = "no OpenGL: no OpenGL ES 3.0 context (EGL error " + std::to_string(eglGetError()) + ")";
         return nullptr;
     }
-    if (!d->MakeCurrent()) {
-        error = "no OpenGL: the off-screen context cannot be made current";
-        return nullptr;
-    }
-    d->es_ = true;
-    d->description_ = Describe();
-    return d;
+    return OffscreenReady(std::move(d), error);
 }
 #endif
 

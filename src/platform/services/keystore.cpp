@@ -52,8 +52,10 @@ constexpr auto kSyncSettle = std::chrono::milliseconds(200);
 // The browser's file system has no shared memory for the log's index: a rollback journal there, and the
 // web services copy the file to IndexedDB after each write (SetOnSaved).
 constexpr const char* kJournalMode = "delete";
+constexpr const char* kJournalName = "a rollback journal";
 #else
 constexpr const char* kJournalMode = "wal";
+constexpr const char* kJournalName = "write-ahead logging";
 #endif
 
 // Row messages past this many are counted, not listed: a file full of bad rows must not flood the log.
@@ -267,7 +269,7 @@ sqlite3* TryOpen(const std::string& path, EntryMap& entries, const ServiceLog& s
     auto mode = QueryText(db, (std::string("PRAGMA journal_mode=") + kJournalMode).c_str(), fail);
     if (!mode) return giveUp();
     if (*mode != kJournalMode) {
-        fail.why = std::string("cannot use journal mode ") + kJournalMode + " (journal mode " + *mode + ")";
+        fail.why = std::string("cannot use ") + kJournalName + " (journal mode " + *mode + ")";
         return giveUp();
     }
     // NORMAL: a commit reaches the log with no disk sync, which survives a killed process; the sync
