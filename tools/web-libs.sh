@@ -36,6 +36,9 @@ recipe=1
 stamp=$( (echo "$emver recipe $recipe"; printf '%s\n' "${packages[@]}") | sha256sum | cut -c1-12)
 cache=${CRADLECARE_WEB_CACHE:-$HOME/.cache/cradlecare}/web-$emver-$stamp
 prefix=$cache/prefix
+mkdir -p "$(dirname "$cache")"
+# One build at a time (other worktrees share the cache); a second run waits, then finds it done.
+$cached_only || { exec 9>"$cache.lock" && flock 9; }
 if [ -f "$prefix/.complete" ]; then
   echo "$prefix"
   exit 0

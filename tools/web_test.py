@@ -12,6 +12,7 @@ import base64
 import http.server
 import json
 import os
+import posixpath
 import shutil
 import struct
 import subprocess
@@ -86,10 +87,13 @@ class Site(http.server.SimpleHTTPRequestHandler):
     """build/web/ at /, the test's scripts at /t/, and what the page reports at POST /result."""
 
     def translate_path(self, path):
-        path = urllib.parse.urlparse(path).path
+        path = posixpath.normpath(urllib.parse.unquote(urllib.parse.urlparse(path).path))
         if path.startswith("/t/"):
             return os.path.join(self.server.scripts, os.path.basename(path))
-        return os.path.join(self.server.web, path.lstrip("/") or "index.html")
+        rel = path.lstrip("/")
+        if rel.startswith(".."):  # nothing outside the two folders is served
+            return os.path.join(self.server.web, "missing")
+        return os.path.join(self.server.web, rel or "index.html")
 
     def do_POST(self):
         if self.path != "/result":
