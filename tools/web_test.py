@@ -180,17 +180,24 @@ def main():
             print("\n".join(console[-40:]))
             raise SystemExit("web test: the page reported %d of 2 results in %.0f s" % (len(results), elapsed))
 
-        bath, coins = results
+        by_script = {r.get("script"): r for r in results}
+        bath, coins = by_script.get("/t/bath.txt"), by_script.get("/t/coins.txt")
+        if not bath or not coins:
+            raise SystemExit("web test: the page reported other scripts: %s" % sorted(map(str, by_script)))
         printed = [l for l in bath["lines"] if l.strip()]
         fails = [l for l in printed if l.startswith("FAIL")]
         print("splash to bath in the browser: status %d, %d checks held, %d failed (%.1f s for both pages)" %
               (bath["status"], sum(l == "ok" for l in printed), len(fails), elapsed))
         if bath["status"] != 0 or fails:
             failures.append("the playthroughs failed in the browser: " + "; ".join(fails[:5] or printed[-5:]))
-        if not printed or printed[0] != "null":
-            failures.append("the store was not empty at the start: " + (printed[0] if printed else "nothing"))
-        earned = printed[-1] if printed else None
-        kept = [l for l in coins["lines"] if l.strip()]
+        # The coin counts the scripts print (warnings of the page may stand between them).
+        def counts(lines):
+            return [l for l in lines if l == "null" or l.lstrip("-").isdigit()]
+        shown = counts(printed)
+        if not shown or shown[0] != "null":
+            failures.append("the store was not empty at the start: " + (shown[0] if shown else "nothing"))
+        earned = shown[-1] if shown else None
+        kept = counts(coins["lines"])
         print("coins after the bath: %s; after the reload: %s" % (earned, kept[-1] if kept else None))
         if coins["status"] != 0 or not kept or kept[-1] != earned or earned in (None, "null", "0"):
             failures.append("the reload did not find the coins: earned %s, found %s" % (earned, kept))
