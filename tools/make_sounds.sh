@@ -107,6 +107,13 @@ say praise_wow "Wow!"
 say praise_yay "Yay!"
 say praise_excellent "Excellent!"
 say voice_title "Cradle Care!"
+# The baby feeding: a chomp, a gulp, a shaken bottle, the baby's babble and the spoken start.
+fx feed_chomp synth 0.16 brownnoise lowpass 900 tremolo 22 90 fade q 0.005 0.16 0.1
+fx feed_gulp synth 0.5 sine 260:140 tremolo 6 70 fade q 0.02 0.5 0.2
+fx feed_shake synth 0.6 whitenoise highpass 2500 tremolo 9 95 gain -8 fade q 0.02 0.6 0.05
+say feed_yum "Mmm, yum!"
+say feed_mama "Ma-ma!"
+say feed_intro "Time to eat! Pick a yummy food."
 # A lullaby for the rest screen and the grown-ups' corner: a slow, soft tune in 3/4 that loops.
 lullaby() {
     i=0; parts=""
@@ -127,6 +134,10 @@ mom() { speak "$1" "$2" 145 55; }
 mom kitchen_mom_hungry "Mmm, I am hungry!"
 mom kitchen_mom_yummy "Yummy, yummy!"
 mom kitchen_mom_cook "Let's cook something!"
+# The makeover: the mother's remarks at her mirror.
+mom makeover_pretty "I feel so pretty!"
+mom makeover_love "I love it!"
+mom makeover_thanks "Thank you, sweetie!"
 say kitchen_lets_cut "Let's cut the fruit!"
 sox -n -r 22050 -c 1 "$TMP/chop1.wav" synth 0.05 whitenoise lowpass 5000 fade q 0.001 0.05 0.04
 sox -n -r 22050 -c 1 "$TMP/chop2.wav" synth 0.12 sine 220:90 fade q 0.001 0.12 0.1

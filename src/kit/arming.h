@@ -18,8 +18,10 @@ T* AddOnce(cc::Object& o) {
     return o.Add<T>();
 }
 
-/// Gives the object an enabled box touch shape of `size` (local units). A box it already has is resized
-/// and enabled in place, so the contacts it is in go on; any other shape is replaced.
-cc::Shape& ArmShape(cc::Object& o, cc::Vec3 size, bool trigger = false);
+/// Gives the object an enabled box touch shape of `size` (local units; a 3D box's z is its depth). A box
+/// of that kind it already has is resized and enabled in place, so the contacts it is in go on; any other
+/// shape is replaced.
+cc::Shape& ArmShape(cc::Object& o, cc::Vec3 size, bool trigger = false,
+                    cc::ShapeKind kind = cc::ShapeKind::Box);
 
 }  // namespace game::kit

@@ -190,13 +190,23 @@ class BookReader {
         CharacterPart part;
         part.name = name->AsString();
         where_ += ": part '" + part.name + "'";
-        if (!Keys(v, {"name", "parent", "size", "layer", "slot", "at", "rotate", "scale", "sprite", "show"}))
+        if (!Keys(v, {"name", "parent", "size", "layer", "slot", "at", "rotate", "scale", "sprite", "show",
+                      "while"}))
             return false;
         if (def.FindPart(part.name) >= 0) return Fail("is named twice");
         if (const cc::Value* p = v.Find("parent"); p && !PartOf(*p, def, "parent", part.parent)) return false;
         if (const cc::Value* s = v.Find("slot")) {
             if (!s->IsBool()) return Fail("'slot' must be true or false");
             part.slot = s->AsBool();
+        }
+        if (const cc::Value* w = v.Find("while")) {
+            const cc::Value* wp = w->IsObject() ? w->Find("part") : nullptr;
+            const cc::Value* ws = w->IsObject() ? w->Find("sprite") : nullptr;
+            if (!wp || !ws || !Keys(*w, {"part", "sprite"}))
+                return Fail("'while' must be {\"part\": an earlier part, \"sprite\": what it shows}");
+            if (!PartOf(*wp, def, "while", part.whilePart) ||
+                !Resource(*ws, "sprite", "while", part.whileSprite))
+                return false;
         }
         PartChange rest;
         if (!Placement(v, rest)) return false;
@@ -550,6 +560,7 @@ void Character::Build(const CharacterDef& def) {
         parts_.emplace_back(&o);
     }
     dressed_.assign(def.parts.size(), std::string());
+    showing_.assign(def.parts.size(), nullptr);
 }
 
 bool Character::Rebind(const CharacterDef& def) {
@@ -569,6 +580,7 @@ bool Character::Rebind(const CharacterDef& def) {
     figure_ = fig;
     parts_ = std::move(found);
     if (dressed_.size() != def.parts.size()) dressed_.assign(def.parts.size(), std::string());
+    showing_.assign(def.parts.size(), nullptr);
     return true;
 }
 
@@ -580,6 +592,7 @@ void Character::Apply() {
     const CharacterMood* m = nullptr;
     if (auto it = def.moods.find(face); it != def.moods.end()) m = &it->second;
     for (std::size_t i = 0; i < parts_.size(); ++i) {
+        showing_[i] = nullptr;
         cc::Object* o = parts_[i].get();
         if (!o || !o->sprite) continue;
         const CharacterPart& part = def.parts[i];
@@ -605,6 +618,12 @@ void Character::Apply() {
             for (const auto& [partIndex, s] : m->sprites)
                 if (partIndex == static_cast<int>(i)) sprite = &s;
         if (eyesClosed && static_cast<int>(i) == def.blinkPart) sprite = &def.blinkSprite;
+        showing_[i] = sprite;
+        // `while` names an earlier part, so what it shows is already decided in this pass.
+        if (part.whilePart >= 0) {
+            const std::string* other = showing_[static_cast<std::size_t>(part.whilePart)];
+            if (!other || *other != part.whileSprite) show = false;
+        }
         // Positions are in the figure's space, so a part under another is placed relative to its parent's
         // rest point: poses then move a hand with its arm.
         cc::Vec2 local = at;

@@ -53,6 +53,10 @@ struct CharacterPart {
     int layer = 0;    ///< added to the component's sorting order; equal orders draw in part order
     bool slot = false;
     PartPlacement rest;  ///< the placement when no pose says otherwise
+    /// Shown only while an earlier part shows a given sprite (make-up on open eyes, on shut lids); -1:
+    /// always.
+    int whilePart = -1;
+    std::string whileSprite;
 };
 
 /// What a pose changes: per part, any of position, rotation, scale, sprite (and its size), drawing layer
@@ -182,8 +186,9 @@ class Character : public cc::Component {
     const CharacterDef* def_ = nullptr;
     cc::ObjectRef figure_;
     std::vector<cc::ObjectRef> parts_;
-    std::vector<std::string> dressed_;  // per part, a clothes slot's sprite
-    cc::Ticks clock_ = 0;               // game ticks since the component woke
+    std::vector<std::string> dressed_;         // per part, a clothes slot's sprite
+    std::vector<const std::string*> showing_;  // per part, the sprite Apply chose (for `while`)
+    cc::Ticks clock_ = 0;                      // game ticks since the component woke
     cc::Ticks blinkAt_ = 0, blinkEnd_ = 0, reactEnd_ = 0;
     bool reacting_ = false;
     std::uint32_t random_ = 0;

@@ -35,6 +35,12 @@ void SetChild0(cc::Object& tool, bool on) {
 }
 }  // namespace
 
+cc::Object* HintOf(const cc::Object& tool, const ToolStyle& style) {
+    for (const HintChild& h : style.hints)
+        if (h.tool == tool.name) return tool.world().Get(tool.Child(h.child));
+    return nullptr;
+}
+
 int ToolOrder(const cc::Object& tool, ToolStyle::Order which) {
     if (which == ToolStyle::Order::Sprite && tool.sprite) return tool.sprite->sortingOrder;
     if (which == ToolStyle::Order::Canvas && tool.canvas) return tool.canvas->sortingOrder;
@@ -85,6 +91,7 @@ void DragTool::Press(cc::Object& tool, ToolFields f, const cc::PointerEvent& e) 
     if (style.pausePaths)
         if (cc::Runtime* rt = cc::Runtime::Current()) rt->motion().PausePaths(tool);
     if (style.pauseScroll) SetScrolling(scroller, false);
+    if (cc::Object* hint = HintOf(tool, style)) hint->SetActive(false);
     if (style.wrongItem) {
         PlaySoundOf("wrongsound");
         SetChild0(tool, true);
@@ -112,9 +119,12 @@ void DragTool::Drag(cc::Object& tool, ToolFields f, const cc::PointerEvent& e) {
 void DragTool::Abandon(cc::Object& tool, ToolFields f) {
     if (!held_) return;
     bool home = style.returnHome;
+    std::vector<HintChild> hints = std::move(style.hints);
     style.returnHome = false;
+    style.hints.clear();
     Release(tool, f);
     style.returnHome = home;
+    style.hints = std::move(hints);
 }
 
 void DragTool::Release(cc::Object& tool, ToolFields f) {
@@ -131,6 +141,7 @@ void DragTool::Release(cc::Object& tool, ToolFields f) {
     if (style.pausePaths)
         if (cc::Runtime* rt = cc::Runtime::Current()) rt->motion().ResumePaths(tool);
     if (style.pauseScroll) SetScrolling(scroller, true);
+    if (cc::Object* hint = HintOf(tool, style)) hint->SetActive(true);
     if (style.wrongItem) SetChild0(tool, false);
 }
 

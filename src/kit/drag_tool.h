@@ -62,6 +62,12 @@ struct DragBounds {
 /// The UI tool named "scroller" slides only up and down its rail (world units).
 inline const DragBounds kScrollerRail{"scroller", 3.66f, 3.66f, -13.1f, 4.02f};
 
+/// A hint child a tool hides while it is held: child `child` of the tool object named `tool`.
+struct HintChild {
+    std::string tool;
+    std::size_t child = 0;
+};
+
 /// How a tool differs from the common contract (the defaults are the common contract).
 struct ToolStyle {
     /// Whose drawing order the press raises: the sprite's, the tool's own UI canvas's, or none.
@@ -79,7 +85,13 @@ struct ToolStyle {
     bool wrongItem = false;    ///< press: "wrongsound", child 0 shown, a 50 ms buzz; release hides child 0
     std::string onlyMoves;     ///< non-empty: tools with any other name do not move while dragged
     std::optional<DragBounds> clamp;
+    /// The press hides the hint child listed for the tool's name, the release shows it again. A tool
+    /// taken away while held (Abandon) leaves it hidden: its work is done.
+    std::vector<HintChild> hints;
 };
+
+/// The hint child the style lists for this tool's name; nullptr when none is listed or it is missing.
+cc::Object* HintOf(const cc::Object& tool, const ToolStyle& style);
 
 /// The tool's own fields, by reference.
 struct ToolFields {
@@ -143,12 +155,13 @@ void PlaceOnOutline(cc::Object& tool, cc::Object& outline, ToolStyle::Order whic
     PlaceOnOutlineParts(tool, outline, which, restingOrder);
 }
 
-/// Turns an object into a tool at run time: a box touch shape of `size` (local units) and the tool
-/// component, which starts (and takes its home) in the next frame. Arming a tool that is armed already
-/// keeps its component and its shape (kit/arming.h), so nothing it does counts twice.
+/// Turns an object into a tool at run time: a box touch shape of `size` (local units; `Box3D` for a tool
+/// that meets three-dimensional targets) and the tool component, which starts (and takes its home) in the
+/// next frame. Arming a tool that is armed already keeps its component and its shape (kit/arming.h), so
+/// nothing it does counts twice.
 template <class T>
-T* MakeTool(cc::Object& o, cc::Vec3 size) {
-    ArmShape(o, size);
+T* MakeTool(cc::Object& o, cc::Vec3 size, cc::ShapeKind kind = cc::ShapeKind::Box) {
+    ArmShape(o, size, false, kind);
     return AddOnce<T>(o);
 }
 

@@ -82,6 +82,16 @@ void SetActive(const cc::ObjectRef& o, bool on) {
     if (cc::Object* obj = o.get()) obj->SetActive(on);
 }
 
+void Tint(cc::Object* o, cc::Color c) {
+    if (!o) return;
+    if (o->sprite) o->sprite->color = c;
+    if (o->image) o->image->color = c;
+}
+
+void TintNamed(const std::string& name, cc::Color c) {
+    if (cc::Runtime* rt = cc::Runtime::Current()) Tint(rt->world().Find(name), c);
+}
+
 void SetText(const cc::ObjectRef& o, const std::string& text) {
     if (cc::Object* t = o.get(); t && t->text) t->text->text = text;
 }

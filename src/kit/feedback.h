@@ -38,6 +38,10 @@ void SetFill(const cc::ObjectRef& bar, float amount);
 
 /// Activates or deactivates an object a field refers to; nothing when it is gone.
 void SetActive(const cc::ObjectRef& o, bool on);
+/// Tints an object's sprite and UI image alike; nothing when it is gone.
+void Tint(cc::Object* o, cc::Color c);
+/// Tints the first active object of that name.
+void TintNamed(const std::string& name, cc::Color c);
 /// Sets the text of an object a field refers to; nothing when it is gone or shows no text.
 void SetText(const cc::ObjectRef& o, const std::string& text);
 

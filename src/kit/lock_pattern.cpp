@@ -100,11 +100,17 @@ void BuyItems(const LockFields& f, const LockRules& rules) {
         cc::LogWarning("lock: BuyItems without a lock overlay; nothing bought");
         return;
     }
+    // The item is the button the overlay sits on; an overlay without one would take the coins for nothing.
+    cc::Object* item = lock->world().Get(lock->parent());
+    if (!item || !item->button) {
+        cc::LogWarning("lock: '" + lock->Path() + "' sits on no item button; nothing bought");
+        return;
+    }
     if (!SpendCoins(*f.count1)) {
         if (f.NotEnoughPanel) SetActive(*f.NotEnoughPanel, true);
         return;
     }
-    EnableButton(lock->world().Get(lock->parent()));
+    EnableButton(item);
     WriteKey(lock->name, 1);
     lock->SetActive(false);
     LockSound(f);

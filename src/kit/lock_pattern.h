@@ -14,7 +14,10 @@
 //   };
 //   CC_REGISTER_COMPONENT(BabyDressing) { kit::RegisterLockFields(r); r.Op("LockedItems", ...); }
 #include <string>
+#include <type_traits>
 #include <vector>
+
+#include "kit/feedback_controller.h"
 
 #include "platform/scene/registry.h"
 #include "platform/scene/world.h"
@@ -82,7 +85,9 @@ void RegisterLockFields(cc::Registrar<C>& r) {
     if constexpr (requires { &C::NotEnoughPanel; }) r.Field("NotEnoughPanel", &C::NotEnoughPanel);
     if constexpr (requires { &C::UnlockPanel; }) r.Field("UnlockPanel", &C::UnlockPanel);
     if constexpr (requires { &C::VideoPanel; }) r.Field("VideoPanel", &C::VideoPanel);
-    if constexpr (requires { &C::SoundsArray; }) r.Field("SoundsArray", &C::SoundsArray);
+    // A controller on the feedback base registers SoundsArray with the other feedback lists.
+    if constexpr (requires { &C::SoundsArray; } && !std::is_base_of_v<FeedbackController, C>)
+        r.Field("SoundsArray", &C::SoundsArray);
     if constexpr (requires { &C::CoinsText1; }) r.Field("CoinsText1", &C::CoinsText1);
     if constexpr (requires { &C::BuyText; }) r.Field("BuyText", &C::BuyText);
     if constexpr (requires { &C::BuyBtn; }) r.Field("BuyBtn", &C::BuyBtn);

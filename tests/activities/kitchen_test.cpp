@@ -6,6 +6,9 @@
 
 #include "activities/kitchen/cooking_scene.h"
 #include "activities/kitchen/cooking_tools.h"
+#include "activities/kitchen/milk_boiling.h"
+#include "activities/kitchen/sandwich_making.h"
+#include "activities/kitchen/soup_making.h"
 #include "core/game_manager.h"
 #include "kit/effects.h"
 #include "kit/reward_screen.h"
@@ -172,6 +175,108 @@ TEST_F(Kitchen, ThePieceCuttingKnifeCutsEachPieceOnceAndLeavesAfterTheLast) {
         }
         EXPECT_FALSE(kitchen->check) << "after the last piece the knife goes";
     }
+}
+
+// The milk, sandwich and soup dishes --------------------------------------------------------------------
+
+TEST(SoupStirring, TwoHundredStepsOf0005StayShortOfOneInFloatsTheNextReachesIt) {
+    float opacity = 0;
+    int steps = 0;
+    while (game::StirStep(opacity)) ++steps;
+    EXPECT_EQ(steps, 201);
+    EXPECT_GE(opacity, 1.0f);
+    float after200 = 0;
+    for (int i = 0; i < 200; ++i) game::StirStep(after200);
+    EXPECT_LT(after200, 1.0f);
+    EXPECT_FALSE(game::StirStep(opacity)) << "a finished soup stirs no further";
+}
+
+TEST_F(Kitchen, SoupMakingIsSetExactlyWhileTheSoupIsOnScreen) {
+    GameManager& gm = GameManager::Instance();
+    EXPECT_FALSE(gm.SoupMakingIs);
+    kitchen->SelectionOfFood(CookingScene::kSoupDish);
+    Frames(1);
+    EXPECT_TRUE(gm.SoupMakingIs);
+    kitchen->NextTrue();
+    EXPECT_FALSE(Obj("Kitchen/Soup").activeSelf());
+    EXPECT_FALSE(gm.SoupMakingIs);
+}
+
+TEST_F(Kitchen, TheKitchenDragHidesTheHintOfTheRunningDishsPan) {
+    // Both dishes' controllers are running; the shared flag alone picks whose pan a held "pan" is.
+    Obj("Kitchen/MilkBoiling").SetActive(true);
+    Obj("Kitchen/Soup").SetActive(true);
+    Frames(1);
+    cc::Object& soupHint = Obj("Kitchen/Soup/pan/HintStove");
+    cc::Object& milkHint = Obj("Kitchen/MilkBoiling/pan/HintStove");
+    for (bool soup : {true, false}) {
+        SCOPED_TRACE(soup);
+        GameManager::Instance().SoupMakingIs = soup;
+        soupHint.SetActive(true);
+        milkHint.SetActive(true);
+        cc::Object& pan = rt.world().Create("pan");
+        pan.AddShape(cc::Shape{});
+        auto* drag = pan.Add<game::CookingDrag>();
+        Frames(1);
+        drag->OnPointerDown({{0, 0}, {0, 0, 0}});
+        EXPECT_EQ(soupHint.activeSelf(), !soup);
+        EXPECT_EQ(milkHint.activeSelf(), soup);
+        drag->OnPointerUp({{0, 0}, {0, 0, 0}});
+        EXPECT_TRUE(soupHint.activeSelf());
+        EXPECT_TRUE(milkHint.activeSelf());
+        rt.world().Destroy(pan.id());
+        Frames(1);
+    }
+}
+
+TEST_F(Kitchen, TheMilkKnobWaitsForTheBoilAndTurnsOffOnce) {
+    kitchen->SelectionOfFood(CookingScene::kMilkDish);
+    Frames(1);
+    auto* milk = game::MilkBoiling::instance.get();
+    ASSERT_NE(milk, nullptr);
+    milk->StoveBtn();
+    EXPECT_FALSE(Obj("Kitchen/MilkBoiling/Stove/btnoff").button->interactable) << "off between its two uses";
+    milk->MilkBack();  // the carton tips back (0.8 s), then 3 s of boiling
+    Seconds(3.7f);
+    EXPECT_FALSE(Obj("Kitchen/MilkBoiling/Stove/btnoff").button->interactable);
+    Seconds(0.3f);
+    EXPECT_TRUE(Obj("Kitchen/MilkBoiling/Stove/btnoff").button->interactable);
+    milk->StoveBtn();
+    EXPECT_FALSE(Obj("Kitchen/MilkBoiling/Stove/Fire").activeSelf());
+    milk->StoveBtn();  // later uses only click
+    EXPECT_EQ(milk->firecount, 3);
+    EXPECT_FALSE(Obj("Kitchen/MilkBoiling/Stove/Fire").activeSelf());
+}
+
+TEST_F(Kitchen, TheSandwichsFourthBiteFinishesItOnce) {
+    kitchen->SelectionOfFood(CookingScene::kSandwichDish);
+    Frames(1);
+    auto* sandwich = game::SandwichMaking::instance.get();
+    ASSERT_NE(sandwich, nullptr);
+    for (int bite = 1; bite <= 3; ++bite) sandwich->TapTap();
+    EXPECT_EQ(GameManager::Instance().CookingNo, 0);
+    sandwich->TapTap();
+    EXPECT_EQ(GameManager::Instance().CookingNo, CookingScene::kSandwichDish);
+    GameManager::Instance().CookingNo = 0;
+    sandwich->TapTap();  // its button is off; a call by hand changes nothing either
+    EXPECT_EQ(GameManager::Instance().CookingNo, 0);
+    EXPECT_FALSE(Obj("Kitchen/Sandwich/plate1/Sandwich").button->interactable);
+}
+
+TEST_F(Kitchen, TheDishesSceneDataChecksNameWhatIsMissing) {
+    auto* soup = Obj("Kitchen/Soup").Get<game::SoupMaking>();
+    auto* milk = Obj("Kitchen/MilkBoiling").Get<game::MilkBoiling>();
+    auto* sandwich = Obj("Kitchen/Sandwich").Get<game::SandwichMaking>();
+    ASSERT_TRUE(soup && milk && sandwich);
+    EXPECT_EQ(soup->Problems(), std::vector<std::string>{});
+    EXPECT_EQ(milk->Problems(), std::vector<std::string>{});
+    EXPECT_EQ(sandwich->Problems(), std::vector<std::string>{});
+    soup->Bowl.pop_back();
+    milk->Glass = {};
+    Obj("Kitchen/Sandwich/plate1/OldSAndwich/cheesea").name = "cheese_a";
+    EXPECT_EQ(soup->Problems(), std::vector<std::string>{"'Bowl' needs 7 objects"});
+    EXPECT_EQ(milk->Problems(), std::vector<std::string>{"'Glass' is not set"});
+    EXPECT_EQ(sandwich->Problems(), std::vector<std::string>{"filling 'cheese' has no outline 'cheesea'"});
 }
 
 }  // namespace

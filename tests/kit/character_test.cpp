@@ -101,6 +101,12 @@ TEST(CharacterBookTest, ABadDefinitionIsRefusedWithTheEntryNamed) {
         {R"("mood": "laughing")", R"("mood": "sleepy")", "tap: 'mood' must be one of the character's moods"},
         {R"("rotate": 90)", R"("rotate": 90, "spin": 1)", "pose 'sit': part 'Leg': unknown key 'spin'"},
         {R"("layer": 3)", R"("layer": 2.5)", "'layer' must be a whole number"},
+        // `while` looks back: the part it follows is decided first in every pass.
+        {R"("parent": "Head", "size": [40, 10])",
+         R"("parent": "Head", "while": {"part": "Mouth", "sprite": "doll/smile"}, "size": [40, 10])",
+         "part 'Eyes': 'while': no part named 'Mouth'"},
+        {R"("parent": "Head", "size": [40, 10])",
+         R"("parent": "Head", "while": {"part": "Head"}, "size": [40, 10])", "part 'Eyes': 'while' must be"},
     };
     for (const auto& c : cases) {
         std::string text = kDoll;

@@ -179,6 +179,32 @@ TEST_F(ToolTest, PressSideEffectsLastExactlyFromPressToRelease) {
     EXPECT_FALSE(cross.activeSelf());
 }
 
+TEST_F(ToolTest, AHeldToolHidesTheHintListedForItsNameUntilReleasedAndAnAbandonedOneKeepsItHidden) {
+    const ToolStyle style{.hints = {{"thermometer", 1}, {"Gel", 0}}};
+    cc::Object& thermometer = SpriteTool("thermometer", {0, 0, 0}, 1);
+    cc::Object& glint = world.Create("Glint", thermometer.id());
+    cc::Object& hint = world.Create("Hint", thermometer.id());
+    cc::Object& other = SpriteTool("Cuff", {0, 0, 0}, 1);
+    cc::Object& otherChild = world.Create("Band", other.id());
+    DragTool drag(style);
+    drag.Start(thermometer, Fields());
+    drag.Press(thermometer, Fields(), At({0, 0, 0}));
+    EXPECT_FALSE(hint.activeSelf());
+    EXPECT_TRUE(glint.activeSelf()) << "only the listed child";
+    drag.Release(thermometer, Fields());
+    EXPECT_TRUE(hint.activeSelf());
+    drag.Press(thermometer, Fields(), At({0, 0, 0}));
+    drag.Abandon(thermometer, Fields());
+    EXPECT_FALSE(hint.activeSelf()) << "a tool taken away has done its work";
+    DragTool unlisted(style);
+    unlisted.Start(other, Fields());
+    unlisted.Press(other, Fields(), At({0, 0, 0}));
+    EXPECT_TRUE(otherChild.activeSelf()) << "a name the style does not list has no hint";
+    drag.Press(thermometer, Fields(), At({0, 0, 0}));
+    drag.Release(thermometer, Fields());
+    EXPECT_TRUE(hint.activeSelf()) << "the style's list survives an abandon";
+}
+
 TEST_F(ToolTest, TheScrollerIsHeldOnItsRail) {
     cc::Object& tool = world.Create("scroller");
     DragTool drag({.clamp = game::kit::kScrollerRail});

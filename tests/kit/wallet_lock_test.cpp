@@ -189,4 +189,20 @@ TEST_F(DialogShopTest, ADirectPurchaseWithNoTappedOverlayBuysNothing) {
     EXPECT_FALSE(static_cast<bool>(objbtn));
 }
 
+TEST_F(DialogShopTest, ADirectPurchaseOfAnOverlayOnNoItemButtonTakesNoCoins) {
+    // A lock overlay placed at the root, or on a plain picture: there is no item it could unlock.
+    cc::Object& picture = Make("Picture");
+    cc::Object* overlays[] = {&ButtonObj("LoneLock"), &ButtonObj("PictureLock", picture.id())};
+    for (cc::Object* lock : overlays) {
+        WriteKey("TotalCoins", 100);
+        game::kit::LockFields f = Fields();
+        objbtn = lock;
+        count1 = 30;
+        game::kit::BuyItems(f, {});
+        EXPECT_EQ(Coins(), 100) << lock->name;
+        EXPECT_EQ(game::kit::ReadKey(lock->name), 0) << lock->name;
+        EXPECT_TRUE(lock->activeSelf()) << lock->name;
+    }
+}
+
 }  // namespace

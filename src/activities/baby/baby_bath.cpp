@@ -23,6 +23,7 @@ namespace game {
 cc::Handle<BabyBath> BabyBath::instance;
 
 CC_REGISTER_COMPONENT(BabyBath) {
+    kit::RegisterFeedback(r);
     r.Field("Objects", &BabyBath::Objects)
         .Field("button", &BabyBath::button)
         .Field("star1", &BabyBath::star1)
@@ -49,9 +50,6 @@ CC_REGISTER_COMPONENT(BabyBath) {
         .Field("NextBtntrue", &BabyBath::NextBtntrue)
         .Field("StarsClick", &BabyBath::StarsClick)
         .Field("Grid", &BabyBath::Grid)
-        .Field("TaskArray", &BabyBath::TaskArray)
-        .Field("Appreciation", &BabyBath::Appreciation)
-        .Field("TaskParticles", &BabyBath::TaskParticles)
         .Field("KilGerms", &BabyBath::KilGerms)
         .Field("BabyLaugh", &BabyBath::BabyLaugh)
         .Field("starstext", &BabyBath::starstext)
@@ -81,11 +79,7 @@ CC_REGISTER_COMPONENT(BabyBath) {
         .Op("BuyItems", &BabyBath::BuyItems)
         .Op("CrossUnlock", &BabyBath::CrossUnlock)
         .Op("Crossvideo", &BabyBath::Crossvideo)
-        .Op("LockedBrasletIndex", &BabyBath::LockedBrasletIndex)
-        .Op("ParticlesPlay", &BabyBath::ParticlesPlay)
-        .Op("TaskPlay", &BabyBath::TaskPlay)
-        .Op("AppreciationPlay", &BabyBath::AppreciationPlay)
-        .Op("SoundsPlay", &BabyBath::SoundsPlay);
+        .Op("LockedBrasletIndex", &BabyBath::LockedBrasletIndex);
 }
 
 namespace {
@@ -405,19 +399,6 @@ void BabyBath::LockedBrasletIndex(int num) {
 }
 
 // Feedback --------------------------------------------------------------------------------------------
-
-void BabyBath::ParticlesPlay() {
-    kit::PlayRandomParticles(TaskParticles, 6);
-}
-void BabyBath::TaskPlay() {
-    kit::PlayRandomSound(TaskArray, 5);
-}
-void BabyBath::AppreciationPlay() {
-    kit::PlayRandomSound(Appreciation, 5);
-}
-void BabyBath::SoundsPlay() {
-    kit::PlayRandomSound(SoundsArray, 4);
-}
 
 void BabyBath::StageFeedback() {
     ParticlesPlay();

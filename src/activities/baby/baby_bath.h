@@ -7,12 +7,13 @@
 // The controller owns the step chain; the tools (bath_tools.h) report to it through `instance`.
 #include <vector>
 
+#include "kit/feedback_controller.h"
 #include "platform/scene/component.h"
 #include "platform/scene/world.h"
 
 namespace game {
 
-class BabyBath : public cc::Component {
+class BabyBath : public kit::FeedbackController {
   public:
     /// The controller of the running bath scene; set when the scene starts.
     static cc::Handle<BabyBath> instance;
@@ -42,7 +43,6 @@ class BabyBath : public cc::Component {
     cc::ObjectRef Grid;        ///< the tool bar
     cc::ObjectRef VideoPanel, UnlockPanel, NotEnoughPanel;
     std::vector<cc::ObjectRef> LockItems, LockImage;
-    std::vector<cc::ObjectRef> SoundsArray, TaskArray, Appreciation, TaskParticles;
     cc::ObjectRef KilGerms, BabyLaugh;
     cc::ObjectRef starstext;
 
@@ -84,10 +84,6 @@ class BabyBath : public cc::Component {
     void Crossvideo();
     void LockedBrasletIndex(int num);
     // Feedback
-    void ParticlesPlay();
-    void TaskPlay();
-    void AppreciationPlay();
-    void SoundsPlay();
 
     /// The soap stage's end, run by the every-frame check once 38 spots are soaped.
     void SoapDone();

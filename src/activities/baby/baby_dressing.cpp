@@ -24,6 +24,7 @@ namespace game {
 cc::Handle<BabyDressing> BabyDressing::instance;
 
 CC_REGISTER_COMPONENT(BabyDressing) {
+    kit::RegisterFeedback(r);
     r.Field("MainItems", &BabyDressing::MainItems)
         .Field("IndicationObj", &BabyDressing::IndicationObj)
         .Field("indication", &BabyDressing::indication)
@@ -50,10 +51,7 @@ CC_REGISTER_COMPONENT(BabyDressing) {
         .Field("ShoeShine", &BabyDressing::ShoeShine)
         .Field("Toyshine", &BabyDressing::Toyshine)
         .Field("ToyCLick", &BabyDressing::ToyCLick)
-        .Field("TaskArray", &BabyDressing::TaskArray)
-        .Field("Appreciation", &BabyDressing::Appreciation)
         .Field("babsounds", &BabyDressing::babsounds)
-        .Field("TaskParticles", &BabyDressing::TaskParticles)
         .Field("starstext", &BabyDressing::starstext)
         .Field("IndicationSequence", &BabyDressing::IndicationSequence)
         .Field("NextCount", &BabyDressing::NextCount)
@@ -83,11 +81,7 @@ CC_REGISTER_COMPONENT(BabyDressing) {
         .Op("CrossUnlock", &BabyDressing::CrossUnlock)
         .Op("CrossNeedMore", &BabyDressing::CrossNeedMore)
         .Op("CrossVideo", &BabyDressing::CrossVideo)
-        .Op("ParticlesPlay", &BabyDressing::ParticlesPlay)
-        .Op("TaskPlay", &BabyDressing::TaskPlay)
-        .Op("AppreciationPlay", &BabyDressing::AppreciationPlay)
-        .Op("babysoundsPlay", &BabyDressing::babysoundsPlay)
-        .Op("SoundsPlay", &BabyDressing::SoundsPlay);
+        .Op("babysoundsPlay", &BabyDressing::babysoundsPlay);
 }
 
 namespace {
@@ -346,26 +340,13 @@ void BabyDressing::CrossVideo() {
 
 // Feedback ---------------------------------------------------------------------------------------------
 
-void BabyDressing::ParticlesPlay() {
-    kit::PlayRandomParticles(TaskParticles, 6);
-}
-void BabyDressing::TaskPlay() {
-    kit::PlayRandomSound(TaskArray, 5);
-}
-void BabyDressing::AppreciationPlay() {
-    kit::PlayRandomSound(Appreciation, 5);
-}
 void BabyDressing::babysoundsPlay() {
     kit::PlayRandomSound(babsounds, 7);
 }
-void BabyDressing::SoundsPlay() {
-    kit::PlayRandomSound(SoundsArray, 4);
-}
-
 // Checks -----------------------------------------------------------------------------------------------
 
 std::vector<std::string> BabyDressing::Problems() const {
-    std::vector<std::string> out;
+    std::vector<std::string> out = FeedbackController::Problems();
     for (const auto& ref : MainItems) {
         const cc::Object* icon = ref.get();
         if (!icon) continue;

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/feedback_controller.h"
 #include "platform/scene/component.h"
 #include "platform/scene/world.h"
 
@@ -42,7 +43,7 @@ const DressCategory& DressCategoryOf(int n);
 /// none ("scroller") or it is not a plain number from 1 to 99.
 std::optional<int> IconNumber(std::string_view name);
 
-class BabyDressing : public cc::Component {
+class BabyDressing : public kit::FeedbackController {
   public:
     /// The controller of the running dressing scene; set when the scene starts.
     static cc::Handle<BabyDressing> instance;
@@ -65,7 +66,7 @@ class BabyDressing : public cc::Component {
     std::vector<cc::ObjectRef> ToyCLick;  ///< the shelf toys
     std::vector<cc::ObjectRef> LockItems, LockImage;
     cc::ObjectRef VideoPanel, UnlockPanel, NotEnoughPanel;
-    std::vector<cc::ObjectRef> SoundsArray, TaskArray, Appreciation, babsounds, TaskParticles;
+    std::vector<cc::ObjectRef> babsounds;
     cc::ObjectRef starstext;
 
     // Computed --------------------------------------------------------------------------------------
@@ -107,11 +108,7 @@ class BabyDressing : public cc::Component {
     void CrossNeedMore();
     void CrossVideo();
     // Feedback
-    void ParticlesPlay();
-    void TaskPlay();
-    void AppreciationPlay();
     void babysoundsPlay();
-    void SoundsPlay();
 
     /// Category n's highlight array and worn object (n from 1 to 7; null outside).
     const std::vector<cc::ObjectRef>* ShineOf(int n) const;

@@ -23,6 +23,7 @@ namespace game {
 cc::Handle<ScrollBackground> ScrollBackground::instance;
 
 CC_REGISTER_COMPONENT(ScrollBackground) {
+    kit::RegisterFeedback(r);
     r.Field("BG", &ScrollBackground::BG)
         .Field("spritesTestDriveBG", &ScrollBackground::spritesTestDriveBG)
         .Field("SpawnObjects", &ScrollBackground::SpawnObjects)
@@ -46,10 +47,6 @@ CC_REGISTER_COMPONENT(ScrollBackground) {
         .Field("stars", &ScrollBackground::stars)
         .Field("Wrong", &ScrollBackground::Wrong)
         .Field("PauseIcon", &ScrollBackground::PauseIcon)
-        .Field("SoundsArray", &ScrollBackground::SoundsArray)
-        .Field("TaskArray", &ScrollBackground::TaskArray)
-        .Field("Appreciation", &ScrollBackground::Appreciation)
-        .Field("TaskParticles", &ScrollBackground::TaskParticles)
         .Field("leftLimit", &ScrollBackground::leftLimit)
         .Field("offset", &ScrollBackground::offset)
         .Field("move", &ScrollBackground::move)
@@ -63,11 +60,7 @@ CC_REGISTER_COMPONENT(ScrollBackground) {
         .Op("PauseButton", &ScrollBackground::PauseButton)
         .Op("ReplayGame", &ScrollBackground::ReplayGame)
         .Op("ExitGame", &ScrollBackground::ExitGame)
-        .Op("EffectOn", &ScrollBackground::EffectOn)
-        .Op("ParticlesPlay", &ScrollBackground::ParticlesPlay)
-        .Op("SoundsPlay", &ScrollBackground::SoundsPlay)
-        .Op("TaskPlay", &ScrollBackground::TaskPlay)
-        .Op("AppreciationPlay", &ScrollBackground::AppreciationPlay);
+        .Op("EffectOn", &ScrollBackground::EffectOn);
 }
 
 CC_REGISTER_COMPONENT(CarCollision) {
@@ -251,21 +244,8 @@ void ScrollBackground::EffectOn() {
 
 // Feedback ----------------------------------------------------------------------------------------------
 
-void ScrollBackground::ParticlesPlay() {
-    kit::PlayRandomParticles(TaskParticles, 6);
-}
-void ScrollBackground::SoundsPlay() {
-    kit::PlayRandomSound(SoundsArray, 4);
-}
-void ScrollBackground::TaskPlay() {
-    kit::PlayRandomSound(TaskArray, 5);
-}
-void ScrollBackground::AppreciationPlay() {
-    kit::PlayRandomSound(Appreciation, 5);
-}
-
 std::vector<std::string> ScrollBackground::Problems() const {
-    std::vector<std::string> out;
+    std::vector<std::string> out = FeedbackController::Problems();
     if (BG.size() != 4)
         out.push_back("ScrollBackground: 'BG' needs four tiles, found " + std::to_string(BG.size()));
     for (std::size_t i = 0; i < BG.size(); ++i)

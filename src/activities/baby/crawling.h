@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "kit/feedback_controller.h"
 #include "platform/math.h"
 #include "platform/scene/component.h"
 #include "platform/scene/world.h"
 
 namespace game {
 
-class ScrollBackground : public cc::Component {
+class ScrollBackground : public kit::FeedbackController {
   public:
     /// The controller of the running runner; set when its object is created.
     static cc::Handle<ScrollBackground> instance;
@@ -48,7 +49,6 @@ class ScrollBackground : public cc::Component {
     cc::ObjectRef stars;      ///< particles for each gift
     cc::ObjectRef Wrong;      ///< sound for each hurdle hit
     cc::ObjectRef PauseIcon;  ///< image of the pause button: shows "play" while paused
-    std::vector<cc::ObjectRef> SoundsArray, TaskArray, Appreciation, TaskParticles;
 
     // Computed ------------------------------------------------------------------------------------------
     cc::Vec3 leftLimit, offset, move, SpawnPosition;
@@ -69,10 +69,6 @@ class ScrollBackground : public cc::Component {
     void ReplayGame();
     void ExitGame();
     void EffectOn();
-    void ParticlesPlay();
-    void SoundsPlay();
-    void TaskPlay();
-    void AppreciationPlay();
 
     /// One spawn: template `a` in [0, 7) at height pick `b` in [0, 3). Public for tests.
     void SpawnOne(int a, int b);

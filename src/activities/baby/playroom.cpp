@@ -15,6 +15,7 @@ namespace game {
 cc::Handle<PlayingScene> PlayingScene::instance;
 
 CC_REGISTER_COMPONENT(PlayingScene) {
+    kit::RegisterFeedback(r);
     r.Field("Toys", &PlayingScene::Toys)
         .Field("Unicornbaby", &PlayingScene::Unicornbaby)
         .Field("Owl", &PlayingScene::Owl)
@@ -26,11 +27,7 @@ CC_REGISTER_COMPONENT(PlayingScene) {
         .Field("ArrowIndi", &PlayingScene::ArrowIndi)
         .Field("NextbtnImage", &PlayingScene::NextbtnImage)
         .Field("StarsClick", &PlayingScene::StarsClick)
-        .Field("SoundsArray", &PlayingScene::SoundsArray)
-        .Field("TaskArray", &PlayingScene::TaskArray)
-        .Field("Appreciation", &PlayingScene::Appreciation)
         .Field("babsounds", &PlayingScene::babsounds)
-        .Field("TaskParticles", &PlayingScene::TaskParticles)
         .Field("starstext", &PlayingScene::starstext)
         .Field("owlcount", &PlayingScene::owlcount)
         .Field("Frmecount", &PlayingScene::Frmecount)
@@ -45,11 +42,7 @@ CC_REGISTER_COMPONENT(PlayingScene) {
         .Op("AfterDrumPlay", &PlayingScene::AfterDrumPlay)
         .Op("NextBtn", &PlayingScene::NextBtn)
         .Op("Home", &PlayingScene::Home)
-        .Op("ParticlesPlay", &PlayingScene::ParticlesPlay)
-        .Op("AppreciationPlay", &PlayingScene::AppreciationPlay)
-        .Op("TaskPlay", &PlayingScene::TaskPlay)
-        .Op("babysoundsPlay", &PlayingScene::babysoundsPlay)
-        .Op("SoundsPlay", &PlayingScene::SoundsPlay);
+        .Op("babysoundsPlay", &PlayingScene::babysoundsPlay);
 }
 
 namespace {
@@ -195,26 +188,13 @@ void PlayingScene::Home() {
 
 // Feedback --------------------------------------------------------------------------------------------------
 
-void PlayingScene::ParticlesPlay() {
-    kit::PlayRandomParticles(TaskParticles, 6);
-}
-void PlayingScene::AppreciationPlay() {
-    kit::PlayRandomSound(Appreciation, 5);
-}
-void PlayingScene::TaskPlay() {
-    kit::PlayRandomSound(TaskArray, 5);
-}
 void PlayingScene::babysoundsPlay() {
     kit::PlayRandomSound(babsounds, 7);
 }
-void PlayingScene::SoundsPlay() {
-    kit::PlayRandomSound(SoundsArray, 4);
-}
-
 // Scene data ------------------------------------------------------------------------------------------------
 
 std::vector<std::string> PlayingScene::Problems() const {
-    std::vector<std::string> out;
+    std::vector<std::string> out = FeedbackController::Problems();
     for (std::size_t i = 0; i < Toys.size(); ++i)
         if (!PlayerOf(Toys[i]))
             out.push_back("PlayingScene: toy " + std::to_string(i + 1) + " has no animation player");

@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "kit/feedback_controller.h"
 #include "platform/math.h"
 #include "platform/scene/component.h"
 #include "platform/scene/world.h"
 
 namespace game {
 
-class PlayingScene : public cc::Component {
+class PlayingScene : public kit::FeedbackController {
   public:
     /// The controller of the running playroom; set when the scene starts.
     static cc::Handle<PlayingScene> instance;
@@ -37,7 +38,7 @@ class PlayingScene : public cc::Component {
     cc::ObjectRef ArrowIndi;
     cc::ObjectRef NextbtnImage;
     cc::ObjectRef StarsClick;  ///< carries the disabled reward screen
-    std::vector<cc::ObjectRef> SoundsArray, TaskArray, Appreciation, babsounds, TaskParticles;
+    std::vector<cc::ObjectRef> babsounds;
     cc::ObjectRef starstext;
 
     // Computed ------------------------------------------------------------------------------------------
@@ -59,11 +60,7 @@ class PlayingScene : public cc::Component {
     void AfterDrumPlay();
     void NextBtn();
     void Home();
-    void ParticlesPlay();
-    void AppreciationPlay();
-    void TaskPlay();
     void babysoundsPlay();
-    void SoundsPlay();
 
   private:
     cc::Sequence HintTour();

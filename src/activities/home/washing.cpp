@@ -24,6 +24,7 @@ namespace game {
 cc::Handle<CloseWashing> CloseWashing::instance;
 
 CC_REGISTER_COMPONENT(CloseWashing) {
+    kit::RegisterFeedback(r);
     r.Field("Drawer1", &CloseWashing::Drawer1)
         .Field("Drawer2", &CloseWashing::Drawer2)
         .Field("Cleaner", &CloseWashing::Cleaner)
@@ -48,10 +49,6 @@ CC_REGISTER_COMPONENT(CloseWashing) {
         .Field("starstext", &CloseWashing::starstext)
         .Field("starstext2", &CloseWashing::starstext2)
         .Field("suit", &CloseWashing::suit)
-        .Field("SoundsArray", &CloseWashing::SoundsArray)
-        .Field("TaskArray", &CloseWashing::TaskArray)
-        .Field("Appreciation", &CloseWashing::Appreciation)
-        .Field("TaskParticles", &CloseWashing::TaskParticles)
         .Field("Drawropensound", &CloseWashing::Drawropensound)
         .Field("CLoseDoorSound", &CloseWashing::CLoseDoorSound)
         .Field("MachineSound", &CloseWashing::MachineSound)
@@ -74,16 +71,12 @@ CC_REGISTER_COMPONENT(CloseWashing) {
         .Op("DryingOn", &CloseWashing::DryingOn)
         .Op("Basket2Come", &CloseWashing::Basket2Come)
         .Op("Basket3Out", &CloseWashing::Basket3Out)
-        .Op("NextTrueTime", &CloseWashing::NextTrueTime)
-        .Op("ParticlesPlay", &CloseWashing::ParticlesPlay)
-        .Op("TaskPlay", &CloseWashing::TaskPlay)
-        .Op("AppreciationPlay", &CloseWashing::AppreciationPlay)
-        .Op("SoundsPlay", &CloseWashing::SoundsPlay);
+        .Op("NextTrueTime", &CloseWashing::NextTrueTime);
 }
 
 namespace {
+using kit::Tint;
 using washing::AnimatorOn;
-using washing::Tint;
 constexpr const char* kHub = "SelectionScene";
 constexpr cc::Color kShown{1, 1, 1, 1};
 constexpr cc::Color kHidden{1, 1, 1, 0};
@@ -418,18 +411,6 @@ void CloseWashing::Celebrate() {
 
 // Feedback --------------------------------------------------------------------------------------------
 
-void CloseWashing::ParticlesPlay() {
-    kit::PlayRandomParticles(TaskParticles, 6);
-}
-void CloseWashing::TaskPlay() {
-    kit::PlayRandomSound(TaskArray, 5);
-}
-void CloseWashing::AppreciationPlay() {
-    kit::PlayRandomSound(Appreciation, 5);
-}
-void CloseWashing::SoundsPlay() {
-    kit::PlayRandomSound(SoundsArray, 4);
-}
 void CloseWashing::Feedback() {
     ParticlesPlay();
     TaskPlay();
@@ -439,7 +420,7 @@ void CloseWashing::Feedback() {
 // Scene data ------------------------------------------------------------------------------------------
 
 std::vector<std::string> CloseWashing::Problems() const {
-    std::vector<std::string> out;
+    std::vector<std::string> out = FeedbackController::Problems();
     // Every numbered object the steps look up by name, active or not (the yard waits inactive).
     std::map<std::string, int> names;
     world().ForEach([&](cc::Object& o) { ++names[o.name]; });

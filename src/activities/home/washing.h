@@ -10,12 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "kit/feedback_controller.h"
 #include "platform/scene/component.h"
 #include "platform/scene/world.h"
 
 namespace game {
 
-class CloseWashing : public cc::Component {
+class CloseWashing : public kit::FeedbackController {
   public:
     /// The controller of the running washing scene; set when the scene starts.
     static cc::Handle<CloseWashing> instance;
@@ -43,7 +44,6 @@ class CloseWashing : public cc::Component {
     cc::ObjectRef ArowOfDityCloth, ArrowOfWashCloth, ArrowDrycloth, PinsArrow;
     cc::ObjectRef starstext, starstext2;
     std::vector<cc::ObjectRef> suit;  ///< the dirty clothes; each has its place in the drum, name + "a"
-    std::vector<cc::ObjectRef> SoundsArray, TaskArray, Appreciation, TaskParticles;
     cc::ObjectRef Drawropensound, CLoseDoorSound, MachineSound, MachineAlarm;
 
     // Computed --------------------------------------------------------------------------------------
@@ -76,10 +76,6 @@ class CloseWashing : public cc::Component {
     /// The detergent pours by being dragged onto the drawer: the drawer opens with it if it has not.
     void PouredByHand();
     // Feedback
-    void ParticlesPlay();
-    void TaskPlay();
-    void AppreciationPlay();
-    void SoundsPlay();
     /// The three feedbacks together.
     void Feedback();
 

@@ -42,11 +42,6 @@ CC_REGISTER_COMPONENT(DryingDrag2) {
 }
 
 namespace washing {
-void Tint(cc::Object* o, cc::Color c) {
-    if (!o) return;
-    if (o->sprite) o->sprite->color = c;
-    if (o->image) o->image->color = c;
-}
 
 void PlayOrStop(const cc::ObjectRef& ref, bool play) {
     cc::Runtime* rt = cc::Runtime::Current();
@@ -63,19 +58,16 @@ void AnimatorOn(const cc::ObjectRef& ref, bool on) {
 }  // namespace washing
 
 namespace {
+using kit::Tint;
+using kit::TintNamed;
 using washing::AnimatorOn;
 using washing::PlayOrStop;
-using washing::Tint;
 constexpr cc::Color kShown{1, 1, 1, 1};
 constexpr cc::Color kHidden{1, 1, 1, 0};
 constexpr cc::Color kHalf{1, 1, 1, 0.5f};
 
 cc::Runtime& Rt() {
     return *cc::Runtime::Current();
-}
-
-void TintNamed(const char* name, cc::Color c) {
-    Tint(Rt().world().Find(name), c);
 }
 
 void EnableShapeOf(const char* name, bool on) {

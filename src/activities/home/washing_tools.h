@@ -17,8 +17,6 @@ namespace game {
 
 // Small helpers the washing's controller and tools share.
 namespace washing {
-/// Tints the object's sprite and UI image alike; nothing when it is gone.
-void Tint(cc::Object* o, cc::Color c);
 /// Switches the object's animation player on or off; nothing when it has none.
 void AnimatorOn(const cc::ObjectRef& ref, bool on);
 /// Plays (from the start) or stops the object's sound and particles.

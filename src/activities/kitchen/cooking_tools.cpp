@@ -4,6 +4,9 @@
 #include <string>
 
 #include "activities/kitchen/cooking_scene.h"
+#include "activities/kitchen/kitchen_parts.h"
+#include "activities/kitchen/milk_boiling.h"
+#include "activities/kitchen/soup_making.h"
 #include "core/game_manager.h"
 #include "kit/arming.h"
 #include "kit/contact.h"
@@ -21,6 +24,9 @@ namespace game {
 cc::Handle<KnifeColl2> KnifeColl2::instnce;
 
 CC_REGISTER_COMPONENT(CookingDrag) {
+    kit::RegisterToolFields(r);
+}
+CC_REGISTER_COMPONENT(SoupDrag2) {
     kit::RegisterToolFields(r);
 }
 CC_REGISTER_COMPONENT(KnifeDrag) {
@@ -42,49 +48,32 @@ CC_REGISTER_COMPONENT(EatingColl) {
 }
 
 namespace {
-constexpr cc::Color kShown{1, 1, 1, 1};
-constexpr cc::Color kHidden{1, 1, 1, 0};
+using kit::Tint;
+using kitchen::kHidden;
+using kitchen::kShown;
+using kitchen::Motion;
+using kitchen::Named;
 constexpr cc::Color kHint{1, 1, 1, 0.5f};
 constexpr int kDotsPerLine = 3;
+/// Where the glass is held under the mouth (the mouth's units): its straw's tip at her lips.
+constexpr cc::Vec3 kGlassAtMouth{25, -164, 0};
 constexpr cc::Vec3 kKnifeHome = CookingScene::kKnifeHome;
 constexpr cc::Vec3 kKnifeGone = CookingScene::kKnifeGone;
 
-cc::Runtime& Rt() {
-    return *cc::Runtime::Current();
-}
-cc::Motion& Motion() {
-    return Rt().motion();
-}
-cc::Object* Named(const std::string& name) {
-    return Rt().world().Find(name);
-}
-void Tint(cc::Object* o, cc::Color c) {
-    if (!o) return;
-    if (o->sprite)
-        o->sprite->color = c;
-    else if (o->image)
-        o->image->color = c;
-}
 void MaskOff(const std::string& name) {
     if (cc::Object* m = Named(name); m && m->mask) m->mask->enabled = false;
 }
 void ShapeOff(cc::Object& o) {
-    if (o.shape) o.shape->enabled = false;
-}
-void SetChildActive(cc::Object& o, std::size_t i, bool on) {
-    if (cc::Object* c = o.world().Get(o.Child(i))) c->SetActive(on);
-}
-void SetChildOrder(cc::Object& o, std::size_t i, int order) {
-    if (cc::Object* c = o.world().Get(o.Child(i)); c && c->sprite) c->sprite->sortingOrder = order;
+    kitchen::ShapeOn(&o, false);
 }
 void SetOrder(cc::Object& o, int order) {
-    if (o.sprite) o.sprite->sortingOrder = order;
+    kitchen::SetOrder(&o, order);
 }
 cc::Object* At(const std::vector<cc::ObjectRef>& list, int i) {
-    return i >= 0 && i < static_cast<int>(list.size()) ? list[i].get() : nullptr;
+    return kitchen::At(list, i);
 }
 void RotateTo(const std::string& name, float z, float seconds) {
-    if (cc::Object* o = Named(name)) Motion().Rotate(*o, z, seconds).Ease(cc::Easing::Linear);
+    if (cc::Object* o = Named(name)) kitchen::Turn(*o, z, seconds);
 }
 /// The knife's parts that make it a tool go; it is left where it is.
 void DisarmKnife(cc::Object& knife) {
@@ -100,15 +89,18 @@ std::string Numbered(const char* prefix, int n) {
     return name;
 }
 
-void TintNamed(const std::string& name, cc::Color c) {
-    Tint(Named(name), c);
-}
-
 bool TowelHint(const cc::Object& tool, bool held) {
     if (tool.name != "towel") return false;
     TintNamed("Arrow", held ? kShown : kHidden);
     return true;
 }
+
+namespace {
+cc::Object* MilkPan() {
+    MilkBoiling* milk = MilkBoiling::instance.get();
+    return milk ? milk->Pan.get() : nullptr;
+}
+}  // namespace
 
 // CookingDrag -----------------------------------------------------------------------------------------
 
@@ -117,15 +109,31 @@ void CookingDrag::NameRule(bool held) {
     if (TowelHint(o, held)) return;
     const std::string& n = o.name;
     if (n == "glass-front") {
-        SetChildActive(o, 4, !held);
-        SetChildOrder(o, 1, held ? 399 : 17);
-        SetChildOrder(o, 3, held ? 300 : 16);
+        kitchen::SetChildActive(&o, 4, !held);
+        kitchen::SetChildOrder(&o, 1, held ? 399 : 17);
+        kitchen::SetChildOrder(&o, 3, held ? 300 : 16);
     } else if (n == "S1a" || n == "S2a" || n == "S3a" || n == "S4a") {
         if (CookingScene* c = CookingScene::instance.get()) kit::SetActive(c->ArrowForEatFruit, !held);
     } else if (n == "sauce") {
-        SetChildActive(o, 2, !held);
+        kitchen::SetChildActive(&o, 2, !held);
+    } else if (n == "milk") {
+        if (MilkBoiling* milk = MilkBoiling::instance.get())
+            kitchen::SetChildActive(milk->Milk.get(), 1, !held);
+    } else if (n == "pan") {
+        kitchen::SetChildActive(PanOfTheDish(), 4, !held);
     }
-    // "milk" and "pan" belong to the milk and soup dishes, whose controllers hide their parts.
+}
+
+cc::Object* CookingDrag::PanOfTheDish() const {
+    if (GameManager::Instance().SoupMakingIs) {
+        SoupMaking* soup = SoupMaking::instance.get();
+        return soup ? soup->Pan.get() : nullptr;
+    }
+    return MilkPan();
+}
+
+cc::Object* SoupDrag2::PanOfTheDish() const {
+    return MilkPan();
 }
 
 // KnifeDrag -------------------------------------------------------------------------------------------
@@ -415,7 +423,16 @@ void EatingColl::MomNorml() {
 }
 
 void EatingColl::OnContactBegin(cc::Object& other) {
-    if (!kit::Guard(object(), "EatingColl", other, "Slice")) return;
+    if (object().name != "EatingColl") return;
+    if (other.tag == "Slice")
+        EatSlice(other);
+    else if (other.tag == "glass")
+        DrinkMilk(other);
+    else if (other.tag == "Soup")
+        TakeSpoonful(other);
+}
+
+void EatingColl::EatSlice(cc::Object& other) {
     CookingScene* kitchen = CookingScene::instance.get();
     ShapeOff(other);
     other.Remove<CookingDrag>();
@@ -440,6 +457,66 @@ void EatingColl::OnContactBegin(cc::Object& other) {
     }
     MomPlays("MomyMenuIdle");
     if (kitchen) kitchen->NextTrue();
+}
+
+void EatingColl::DrinkMilk(cc::Object& glass) {
+    ShapeOff(glass);
+    glass.Remove<CookingDrag>();
+    kitchen::SetChildActive(&glass, 4, false);
+    SetOrder(glass, 18);
+    kitchen::SetChildOrder(&glass, 1, 17);
+    kitchen::SetChildOrder(&glass, 3, 16);
+    TintNamed("Arrow3", kHidden);
+    TintNamed("Arrow4", kHidden);
+    glass.SetParent(object().id(), true);
+    kitchen::Glide(glass, kGlassAtMouth, 0.6f);
+    MomPlays("MomDrinkMilk");
+    if (CookingScene* kitchen = CookingScene::instance.get()) kitchen::Play(kitchen->Drinksound);
+    cc::Object* milk = kitchen::ChildOf(&glass, 1);
+    if (!milk) return;
+    cc::ObjectRef ref(&glass);
+    kitchen::Grow(*milk, {0.88f, 0, 1}, 3.0f).OnComplete(this, [this, ref] {
+        MomPlays("MomyMenuIdle");
+        CookingScene* kitchen = CookingScene::instance.get();
+        if (kitchen) kitchen::Stop(kitchen->Drinksound);
+        // Back on the counter, where the dish's own objects are.
+        if (cc::Object* g = ref.get()) {
+            if (MilkBoiling* dish = MilkBoiling::instance.get()) g->SetParent(dish->object().id(), true);
+            kitchen::Glide(*g, {627, -31, 0}, 0.6f);
+        }
+        if (kitchen) kitchen->NextTrue();
+    });
+}
+
+void EatingColl::TakeSpoonful(cc::Object& spoon) {
+    ShapeOff(spoon);
+    spoon.Remove<SoupDrag>();
+    spoon.Remove<ButtonEffect>();
+    Motion().StopPaths(spoon);
+    SetOrder(spoon, 18);
+    kitchen::SetChildOrder(&spoon, 0, 19);
+    TintNamed("Arrow4", kHidden);
+    TintNamed("Arrow11", kHidden);
+    spoon.SetLocalRotation({0, 0, 0});
+    if (cc::Object* chair = Named("chair"))
+        spoon.SetLocalPosition(chair->localPosition() + cc::Vec3{135, 330, 0});
+    MomPlays("MomDrinkMilk");
+    CookingScene* kitchen = CookingScene::instance.get();
+    if (kitchen) kitchen::Play(kitchen->Drinksound);
+    SoupMaking* soup = SoupMaking::instance.get();
+    cc::Object* spoonful = soup ? kitchen::ChildOf(soup->BowlSpoon.get(), 0) : nullptr;
+    if (!spoonful) return;
+    cc::ObjectRef ref(&spoon);
+    kitchen::Grow(*spoonful, {0, 0, 0}, 0.4f).Delay(0.5f).OnComplete(this, [this, ref] {
+        if (CookingScene* k = CookingScene::instance.get()) kitchen::Stop(k->Drinksound);
+        TintNamed("Arrow4", kHidden);
+        MomPlays("MomyMenuIdle");
+        cc::Object* s = ref.get();
+        if (!s) return;
+        kitchen::Glide(*s, {376, -25, 0}, 0.4f).Delay(0.5f).OnComplete(this, [] {
+            if (SoupMaking* dish = SoupMaking::instance.get()) dish->SpoonAgain();
+        });
+    });
 }
 
 }  // namespace game

@@ -7,11 +7,13 @@
 //   KnifeColl2    the knife's cutter ("KnifeColl"): counts the dots ("Bn") of the shown guide line
 //   KnifeCollider the piece-cutting knife ("knife"): halves, quarters and pieces of the whole fruit
 //   FruitDrag     a cut slice ("S1" .. "S4") onto its place on the plate ("S1a" .. "S4a")
-//   EatingColl    the mother's mouth: eats a slice (tag "Slice") brought to it
+//   EatingColl    the mother's mouth: eats a slice ("Slice"), drinks the milk ("glass"), takes a spoonful of
+//                 soup ("Soup")
 #include <string>
 #include <vector>
 
 #include "kit/drag_tool_component.h"
+#include "kit/feedback.h"
 #include "platform/motion/motion.h"
 #include "platform/scene/component.h"
 #include "platform/scene/world.h"
@@ -22,10 +24,18 @@ class CookingDrag : public kit::DragToolComponent {
   protected:
     void Pressed(const cc::PointerEvent&) override { NameRule(true); }
     void Released() override { NameRule(false); }
+    /// Whose pan a tool named "pan" is: the soup's while the soup is on screen, else the milk's.
+    virtual cc::Object* PanOfTheDish() const;
 
   private:
     /// What a held tool of this name changes, and undoes on release.
     void NameRule(bool held);
+};
+
+/// CookingDrag whose "pan" is always the milk dish's (for scene data; nothing adds it by code).
+class SoupDrag2 : public CookingDrag {
+  protected:
+    cc::Object* PanOfTheDish() const override;
 };
 
 class KnifeDrag : public kit::DragToolComponent {
@@ -97,13 +107,15 @@ class EatingColl : public cc::Component {
 
   private:
     void MomPlays(const char* state);
+    void EatSlice(cc::Object& slice);
+    void DrinkMilk(cc::Object& glass);
+    void TakeSpoonful(cc::Object& spoon);
 };
 
 /// A numbered object name, "S" and 2 giving "S2" (built by appending: GCC 12 at -O3 takes "literal" +
 /// string for an overlapping copy).
 std::string Numbered(const char* prefix, int n);
-/// Tints the sprite (else the image) of the first active object of that name; nothing when absent.
-void TintNamed(const std::string& name, cc::Color c);
+using kit::TintNamed;
 /// The towel's hint: the sprite "Arrow" shows while a tool named "towel" is held. False for other tools.
 bool TowelHint(const cc::Object& tool, bool held);
 

@@ -18,6 +18,7 @@ namespace game {
 cc::Handle<MomHairSpa> MomHairSpa::instance;
 
 CC_REGISTER_COMPONENT(MomHairSpa) {
+    kit::RegisterFeedback(r);
     r.Field("Shampo", &MomHairSpa::Shampo)
         .Field("Shower", &MomHairSpa::Shower)
         .Field("Dryer", &MomHairSpa::Dryer)
@@ -27,11 +28,7 @@ CC_REGISTER_COMPONENT(MomHairSpa) {
         .Field("Mom", &MomHairSpa::Mom)
         .Field("NextbtnImage", &MomHairSpa::NextbtnImage)
         .Field("StarsClick", &MomHairSpa::StarsClick)
-        .Field("SoundsArray", &MomHairSpa::SoundsArray)
         .Field("MomExp", &MomHairSpa::MomExp)
-        .Field("TaskArray", &MomHairSpa::TaskArray)
-        .Field("Appreciation", &MomHairSpa::Appreciation)
-        .Field("TaskParticles", &MomHairSpa::TaskParticles)
         .Field("starstext", &MomHairSpa::starstext)
         .Field("NextCount", &MomHairSpa::NextCount)
         .Op("ShampoBack", &MomHairSpa::ShampoBack)
@@ -40,11 +37,7 @@ CC_REGISTER_COMPONENT(MomHairSpa) {
         .Op("DryerTime", &MomHairSpa::DryerTime)
         .Op("DryerBack", &MomHairSpa::DryerBack)
         .Op("NextBtn", &MomHairSpa::NextBtn)
-        .Op("Home", &MomHairSpa::Home)
-        .Op("ParticlesPlay", &MomHairSpa::ParticlesPlay)
-        .Op("TaskPlay", &MomHairSpa::TaskPlay)
-        .Op("AppreciationPlay", &MomHairSpa::AppreciationPlay)
-        .Op("SoundsPlay", &MomHairSpa::SoundsPlay);
+        .Op("Home", &MomHairSpa::Home);
 }
 
 namespace {
@@ -69,7 +62,7 @@ void MomHairSpa::Start() {
 }
 
 std::vector<std::string> MomHairSpa::Problems() const {
-    std::vector<std::string> out;
+    std::vector<std::string> out = FeedbackController::Problems();
     kit::NeedObject(Shampo, "Shampo", "Shampo", out);
     kit::NeedObject(Shower, "Shower", "Shower", out);
     kit::NeedObject(Dryer, "Dryer", "Dryer", out);
@@ -176,19 +169,6 @@ void MomHairSpa::NextBtn() {
 
 void MomHairSpa::Home() {
     kit::LoadScene(kHub);
-}
-
-void MomHairSpa::ParticlesPlay() {
-    kit::PlayRandomParticles(TaskParticles, 6);
-}
-void MomHairSpa::TaskPlay() {
-    kit::PlayRandomSound(TaskArray, 5);
-}
-void MomHairSpa::AppreciationPlay() {
-    kit::PlayRandomSound(Appreciation, 5);
-}
-void MomHairSpa::SoundsPlay() {
-    kit::PlayRandomSound(SoundsArray, 4);
 }
 
 void MomHairSpa::StageFeedback() {

@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "kit/feedback_controller.h"
 #include "platform/scene/component.h"
 #include "platform/scene/world.h"
 
 namespace game {
 
-class MomHairSpa : public cc::Component {
+class MomHairSpa : public kit::FeedbackController {
   public:
     static cc::Handle<MomHairSpa> instance;
 
@@ -30,7 +31,7 @@ class MomHairSpa : public cc::Component {
     cc::ObjectRef Mom;  ///< the mother: her animation player has "MomHairSpa", "MomHappy2", "MomHappy"
     cc::ObjectRef NextbtnImage;
     cc::ObjectRef StarsClick;
-    std::vector<cc::ObjectRef> SoundsArray, MomExp, TaskArray, Appreciation, TaskParticles;
+    std::vector<cc::ObjectRef> MomExp;
     cc::ObjectRef starstext;
 
     // Computed ---------------------------------------------------------------------------------------
@@ -47,10 +48,6 @@ class MomHairSpa : public cc::Component {
     void DryerBack();
     void NextBtn();
     void Home();
-    void ParticlesPlay();
-    void TaskPlay();
-    void AppreciationPlay();
-    void SoundsPlay();
 
     Stage stage() const { return stage_; }
     float BarFill() const;

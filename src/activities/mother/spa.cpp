@@ -20,6 +20,7 @@ namespace game {
 cc::Handle<MomSpa> MomSpa::instance;
 
 CC_REGISTER_COMPONENT(MomSpa) {
+    kit::RegisterFeedback(r);
     r.Field("Soap", &MomSpa::Soap)
         .Field("Shower", &MomSpa::Shower)
         .Field("Towel", &MomSpa::Towel)
@@ -33,11 +34,7 @@ CC_REGISTER_COMPONENT(MomSpa) {
         .Field("Arrow2", &MomSpa::Arrow2)
         .Field("NextbtnImage", &MomSpa::NextbtnImage)
         .Field("StarsClick", &MomSpa::StarsClick)
-        .Field("SoundsArray", &MomSpa::SoundsArray)
         .Field("MomExp", &MomSpa::MomExp)
-        .Field("TaskArray", &MomSpa::TaskArray)
-        .Field("Appreciation", &MomSpa::Appreciation)
-        .Field("TaskParticles", &MomSpa::TaskParticles)
         .Field("starstext", &MomSpa::starstext)
         .Field("Mom", &MomSpa::Mom)
         .Field("total", &MomSpa::total)
@@ -54,11 +51,7 @@ CC_REGISTER_COMPONENT(MomSpa) {
         .Op("HairspaTime", &MomSpa::HairspaTime)
         .Op("Home", &MomSpa::Home)
         .Op("DelayAdLoad", &MomSpa::DelayAdLoad)
-        .Op("After1slice", &MomSpa::After1slice)
-        .Op("ParticlesPlay", &MomSpa::ParticlesPlay)
-        .Op("TaskPlay", &MomSpa::TaskPlay)
-        .Op("AppreciationPlay", &MomSpa::AppreciationPlay)
-        .Op("SoundsPlay", &MomSpa::SoundsPlay);
+        .Op("After1slice", &MomSpa::After1slice);
 }
 
 namespace {
@@ -96,7 +89,7 @@ void MomSpa::Start() {
 }
 
 std::vector<std::string> MomSpa::Problems() const {
-    std::vector<std::string> out;
+    std::vector<std::string> out = FeedbackController::Problems();
     kit::NeedObject(Soap, "Soap", "Soap", out);
     kit::NeedObject(Shower, "Shower", "Shower", out);
     kit::NeedObject(Towel, "Towel", "Towel", out);
@@ -230,19 +223,6 @@ void MomSpa::DelayAdLoad() {
 }
 
 // Feedback --------------------------------------------------------------------------------------------
-
-void MomSpa::ParticlesPlay() {
-    kit::PlayRandomParticles(TaskParticles, 6);
-}
-void MomSpa::TaskPlay() {
-    kit::PlayRandomSound(TaskArray, 5);
-}
-void MomSpa::AppreciationPlay() {
-    kit::PlayRandomSound(Appreciation, 5);
-}
-void MomSpa::SoundsPlay() {
-    kit::PlayRandomSound(SoundsArray, 4);
-}
 
 void MomSpa::StageFeedback() {
     TaskPlay();

@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "kit/feedback_controller.h"
 #include "platform/scene/component.h"
 #include "platform/scene/world.h"
 
 namespace game {
 
-class MomSpa : public cc::Component {
+class MomSpa : public kit::FeedbackController {
   public:
     /// The controller of the running spa scene; set when the scene starts.
     static cc::Handle<MomSpa> instance;
@@ -34,7 +35,7 @@ class MomSpa : public cc::Component {
     cc::ObjectRef MomSlice1, MomSlice2, Arrow1, Arrow2;
     cc::ObjectRef NextbtnImage;
     cc::ObjectRef StarsClick;  ///< carries the disabled reward screen
-    std::vector<cc::ObjectRef> SoundsArray, MomExp, TaskArray, Appreciation, TaskParticles;
+    std::vector<cc::ObjectRef> MomExp;
     cc::ObjectRef starstext;
     cc::ObjectRef Mom;  ///< the shared mother (Character), who smiles as each stage ends
 
@@ -59,10 +60,6 @@ class MomSpa : public cc::Component {
     void Home();
     void DelayAdLoad();
     void After1slice() {}
-    void ParticlesPlay();
-    void TaskPlay();
-    void AppreciationPlay();
-    void SoundsPlay();
 
     Stage stage() const { return stage_; }
     /// The bar's fill (0 when the scene has no bar).

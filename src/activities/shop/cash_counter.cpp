@@ -19,7 +19,7 @@ namespace game {
 cc::Handle<MiniGameCash> MiniGameCash::instance;
 
 CC_REGISTER_COMPONENT(MiniGameCash) {
-    kit::RegisterStepFeedback(r);
+    kit::RegisterFeedback(r);
     r.Field("second", &MiniGameCash::second)
         .Field("s", &MiniGameCash::s)
         .Field("cash1", &MiniGameCash::cash1)
@@ -262,7 +262,7 @@ void MiniGameCash::DelayAdLoad() {
 // Scene data checks -----------------------------------------------------------------------------------
 
 std::vector<std::string> MiniGameCash::Problems() const {
-    std::vector<std::string> problems;
+    std::vector<std::string> problems = FeedbackController::Problems();
     const std::array<const cc::ObjectRef*, 3> templates{&cash1, &cash2, &cash3};
     for (std::size_t i = 0; i < templates.size(); ++i) {
         const std::string what = "MiniGameCash: note template cash" + std::to_string(i + 1);

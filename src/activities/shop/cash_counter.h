@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "kit/step_feedback.h"
+#include "kit/feedback_controller.h"
 #include "platform/scene/component.h"
 #include "platform/scene/world.h"
 #include "platform/time/sequence.h"
 
 namespace game {
 
-class MiniGameCash : public cc::Component, public kit::StepFeedback {
+class MiniGameCash : public kit::FeedbackController {
   public:
     /// The controller of the running cash counter; set when the scene starts.
     static cc::Handle<MiniGameCash> instance;

@@ -19,7 +19,7 @@ namespace game {
 cc::Handle<GroceryScene> GroceryScene::instance;
 
 CC_REGISTER_COMPONENT(GroceryScene) {
-    kit::RegisterStepFeedback(r);
+    kit::RegisterFeedback(r);
     r.Field("Panel1", &GroceryScene::Panel1)
         .Field("Grid", &GroceryScene::Grid)
         .Field("num1", &GroceryScene::num1)
@@ -311,7 +311,7 @@ void GroceryScene::DelayAdLoad() {
 // Scene data checks -----------------------------------------------------------------------------------
 
 std::vector<std::string> GroceryScene::Problems() const {
-    std::vector<std::string> problems;
+    std::vector<std::string> problems = FeedbackController::Problems();
     auto problem = [&](const std::string& p) { problems.push_back("GroceryScene: " + p); };
     if (static_cast<int>(Panel1.size()) <= kLastCatalogue)
         problem("the catalogue Panel1 needs " + std::to_string(kLastCatalogue + 1) + " entries, it has " +

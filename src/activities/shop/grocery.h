@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "kit/step_feedback.h"
+#include "kit/feedback_controller.h"
 #include "platform/scene/component.h"
 #include "platform/scene/world.h"
 
 namespace game {
 
-class GroceryScene : public cc::Component, public kit::StepFeedback {
+class GroceryScene : public kit::FeedbackController {
   public:
     /// The controller of the running shop; set when the scene starts.
     static cc::Handle<GroceryScene> instance;

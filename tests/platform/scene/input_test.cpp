@@ -79,6 +79,27 @@ TEST_F(InputTest, AnObjectScaledToNothingTakesNoPress) {
     EXPECT_EQ(input.HitTest({960, 540}), popup.id());
 }
 
+TEST_F(InputTest, AThreeDBoxTakesThePressWithinItsOutlineWhateverItsDepth) {
+    // The check-up's gel blob: a 3D box on a scaled object under a root in reference pixels.
+    cc::Object& room = world.Create("Room");
+    room.SetLocalScale({0.01f, 0.01f, 1});
+    cc::Object& blob = world.Create("gel", room.id());
+    blob.SetLocalPosition({-60, -120, 5});
+    blob.SetLocalScale({80, 80, 80});
+    blob.sprite = cc::Sprite{};
+    cc::Shape box;
+    box.kind = cc::ShapeKind::Box3D;
+    box.size = {1.4f, 1.4f, 1};
+    box.center = {0, 0, 3};  // far off in depth: the press does not look at depth
+    blob.AddShape(box);
+    // Drawn 112 px across, centred at (900, 660) on the screen.
+    EXPECT_EQ(input.HitTest({900, 660}), blob.id());
+    EXPECT_EQ(input.HitTest({955, 715}), blob.id());
+    EXPECT_FALSE(input.HitTest({958, 660}));
+    blob.shape->enabled = false;
+    EXPECT_FALSE(input.HitTest({900, 660})) << "a disabled 3D box takes no press";
+}
+
 TEST_F(InputTest, ThePressedObjectKeepsDragAndReleaseEvenWhenItsShapeIsDisabled) {
     cc::Object& tool = WorldBox("Tool", {0, 0, 0}, 0);
     tool.Add<Recorder>();
