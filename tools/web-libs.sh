@@ -48,6 +48,7 @@ $cached_only && exit 1
 log=$cache/build.log
 rm -rf "$cache"
 mkdir -p "$cache/src" "$prefix/include" "$prefix/lib"
+echo "web-libs: building the browser's C libraries once, into $cache (a few minutes; log: $log)" >&2
 exec 3>&1 1>"$log" 2>&1  # progress goes to the log; the prefix alone to standard output
 trap 'echo "web-libs: failed; see $log" >&3; tail -20 "$log" >&3' ERR
 
