@@ -39,6 +39,11 @@ add_source_entry() {
   suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
   uri=$(apt-cache policy 2>/dev/null | sed -n "s|^ *[0-9]* \\(https\\?://[^ ]*\\) $suite/main .*|\\1|p" | head -1)
   [ -n "$uri" ] && [ -n "$suite" ] || { echo "install-deps: cannot tell the Debian archive to take sources from" >&2; exit 1; }
+  if [ "${sudo_cmd[*]}" = false ]; then
+    echo "install-deps: the browser build needs a deb-src entry for $uri $suite, and there is neither root" \
+      "nor sudo to add it" >&2
+    exit 1
+  fi
   echo "Adding the source packages of $uri $suite"
   printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
     "$uri" "$suite" | "${sudo_cmd[@]}" tee "$list" >/dev/null
