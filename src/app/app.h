@@ -7,11 +7,14 @@
 #include <vector>
 
 namespace cc {
+class DesktopFrontEnd;
 class Runtime;
 struct RuntimeConfig;
 }  // namespace cc
 
 namespace app {
+
+class FrameStats;
 
 /// Loads every scene of the build list and checks every reference, binding and resource name.
 /// Prints one line a scene; returns 0 when all are sound, 1 otherwise, 2 when the build list is unusable.
@@ -33,6 +36,10 @@ std::function<bool(const std::string&, std::string&)> ScreenshotHook(cc::Runtime
 /// Opens the window and plays: the game from its first scene, a script, or the demo of every playthrough.
 /// With `frameStats`, prints how long the frames took when it ends.
 int RunWindow(const cc::RuntimeConfig& config, bool demo, const std::string& script, bool frameStats);
+
+/// One frame of play in the window a call, at the pace of real time (events, a step, sound, drawing);
+/// false once the window is closed. `stats` (may be null) counts each frame's work.
+std::function<bool()> WindowFrames(cc::Runtime& rt, cc::DesktopFrontEnd& fe, FrameStats* stats);
 
 /// Plays every playthrough headless, one fresh game each, saving a screenshot of each end into `shotsDir`.
 int RunHeadlessDemo(const std::string& root, const std::string& shotsDir, std::uint64_t seed);

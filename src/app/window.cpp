@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -100,6 +101,15 @@ class WindowLoop {
     Clock::time_point last_;
 };
 
+}  // namespace
+
+std::function<bool()> WindowFrames(cc::Runtime& rt, cc::DesktopFrontEnd& fe, FrameStats* stats) {
+    auto loop = std::make_shared<WindowLoop>(rt, fe, stats);
+    return [loop] { return loop->Frame(); };
+}
+
+namespace {
+
 bool Prepare(cc::Runtime& rt) {
     std::string error;
     if (!rt.scenes().LoadBuildList(error)) {
@@ -190,8 +200,8 @@ int RunWindow(const cc::RuntimeConfig& config, bool demo, const std::string& scr
     rt.scenes().onReleaseResources = [&fe] { fe.ReleaseUnused(); };
     if (!script.empty()) return report(PlayScript(rt, fe, script, stats));
     rt.scenes().LoadScene(0);
-    WindowLoop loop(rt, fe, stats);
-    while (loop.Frame() && !rt.services().quit->quitRequested()) {
+    auto frame = WindowFrames(rt, fe, stats);
+    while (frame() && !rt.services().quit->quitRequested()) {
     }
     return report(0);
 }

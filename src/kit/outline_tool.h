@@ -33,7 +33,7 @@ class OutlineToolComponent : public cc::Component {
 
   protected:
     /// The family's common style: the offset against the local position, home in the world.
-    static constexpr ToolStyle kStyle{.followLocal = true, .worldHome = true};
+    static inline const ToolStyle kStyle{.followLocal = true, .worldHome = true};
     explicit OutlineToolComponent(ToolStyle style = kStyle, int restingOrder = 0)
         : tool_(std::move(style)), restingOrder_(restingOrder) {}
 

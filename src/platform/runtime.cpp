@@ -13,6 +13,9 @@
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/services/services.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/web_services.h"
+#endif
 
 namespace cc {
 
@@ -43,7 +46,11 @@ Runtime::Runtime(RuntimeConfig config)
     services.dataDir = config_.dataDir;
     services.ads = config_.ads;
     services.realClock = [this] { return Seconds::FromTicks(clock_.realNow()); };
+#ifdef __EMSCRIPTEN__
+    services_ = web::MakeBrowserServices(services, config_.headless);
+#else
     services_ = config_.headless ? MakeHeadlessServices(services) : MakeDesktopServices(services);
+#endif
     // A removed component takes its delayed calls and sequences with it; a deactivated object stops its
     // sequences (its delayed calls still come, as they would for a disabled component).
     world_.onComponentRemoved = [this](ComponentId id) { scheduler_.Forget(id); };

@@ -27,7 +27,7 @@ void SetColour(cc::Object* o, cc::Color c);
 class FeedingDrag : public kit::DragToolComponent {
   public:
     /// The stirring spoon slides only along this strip over the bowl (world units).
-    static constexpr kit::DragBounds kSpoonStrip{"Spoon", -2.6f, -1.31f, -0.8f, -0.8f};
+    static inline const kit::DragBounds kSpoonStrip{"Spoon", -2.6f, -1.31f, -0.8f, -0.8f};
     static constexpr int kHeldOrder = 100;
 
     FeedingDrag() : DragToolComponent(Style()) {}

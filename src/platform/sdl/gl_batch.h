@@ -9,13 +9,12 @@
 //   batch.Begin(target, width, height, bars, clear);
 //   batch.Quad(texture, corners, gl::Stencil::Off);
 //   batch.End();
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/sdl/gl_api.h"
 
 namespace cc::gl {
 

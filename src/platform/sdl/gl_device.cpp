@@ -1,15 +1,21 @@
 #include "platform/sdl/gl_device.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
-#include <epoxy/egl.h>
-#include <epoxy/gl.h>
 
 #include <cstring>
+
+#include "platform/sdl/gl_api.h"
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#else
+#include <dlfcn.h>
+#include <epoxy/egl.h>
+#endif
 
 namespace cc::gl {
 namespace {
 
+#ifndef __EMSCRIPTEN__
 /// libepoxy loads the GL libraries on first use and aborts when one is missing, so look first.
 bool LibraryPresent(const char* soname) {
     void* h = dlopen(soname, RTLD_LAZY | RTLD_LOCAL);
@@ -25,6 +31,7 @@ bool HasExtension(const char* list, const char* name) {
         if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0')) return true;
     return false;
 }
+#endif
 
 std::string Describe() {
     auto str = [](GLenum e) {
@@ -36,6 +43,47 @@ std::string Describe() {
 
 }  // namespace
 
+std::unique_ptr<Device> Device::OffscreenReady(std::unique_ptr<Device> d, std::string& error) {
+    if (!d->MakeCurrent()) {
+        error = "no OpenGL: the off-screen context cannot be made current";
+        return nullptr;
+    }
+    d->es_ = true;
+    d->description_ = Describe();
+    return d;
+}
+
+#ifdef __EMSCRIPTEN__
+// In the browser the off-screen context is a WebGL 2 context of the page's canvas: the renderer draws
+// every frame into a framebuffer of its own, so the canvas's size and contents do not matter.
+struct Device::Egl {
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+    ~Egl() {
+        if (context) emscripten_webgl_destroy_context(context);
+    }
+};
+
+std::unique_ptr<Device> Device::Headless(std::string& error) {
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.majorVersion = 2;
+    attrs.minorVersion = 0;
+    attrs.alpha = false;
+    attrs.depth = false;
+    attrs.stencil = false;
+    attrs.antialias = false;
+    attrs.preserveDrawingBuffer = true;
+    std::unique_ptr<Device> d(new Device());
+    d->egl_ = std::make_unique<Egl>();
+    d->egl_->context = emscripten_webgl_create_context("#canvas", &attrs);
+    if (d->egl_->context <= 0) {
+        error = "no WebGL 2 in this browser (error " + std::to_string(d->egl_->context) + ")";
+        d->egl_->context = 0;
+        return nullptr;
+    }
+    return OffscreenReady(std::move(d), error);
+}
+#else
 struct Device::Egl {
     EGLDisplay display = EGL_NO_DISPLAY;
     EGLContext context = EGL_NO_CONTEXT;
@@ -90,14 +138,9 @@ std::unique_ptr<Device> Device::Headless(std::string& error) {
         error = "no OpenGL: no OpenGL ES 3.0 context (EGL error " + std::to_string(eglGetError()) + ")";
         return nullptr;
     }
-    if (!d->MakeCurrent()) {
-        error = "no OpenGL: the off-screen context cannot be made current";
-        return nullptr;
-    }
-    d->es_ = true;
-    d->description_ = Describe();
-    return d;
+    return OffscreenReady(std::move(d), error);
 }
+#endif
 
 std::unique_ptr<Device> Device::ForWindow(SDL_Window* window, bool vsync, std::string& error) {
     std::unique_ptr<Device> d(new Device());
@@ -137,7 +180,11 @@ Device::~Device() {
 }
 
 bool Device::MakeCurrent() {
+#ifdef __EMSCRIPTEN__
+    if (egl_) return emscripten_webgl_make_context_current(egl_->context) == EMSCRIPTEN_RESULT_SUCCESS;
+#else
     if (egl_) return eglMakeCurrent(egl_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, egl_->context) == EGL_TRUE;
+#endif
     return SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(sdlContext_)) == 0;
 }
 

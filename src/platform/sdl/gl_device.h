@@ -37,6 +37,8 @@ class Device {
 
   private:
     Device() = default;
+    /// An off-screen context just made: current and described, or null with a message.
+    static std::unique_ptr<Device> OffscreenReady(std::unique_ptr<Device> d, std::string& error);
     struct Egl;
     std::unique_ptr<Egl> egl_;
     SDL_Window* window_ = nullptr;

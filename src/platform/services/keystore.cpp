@@ -48,6 +48,16 @@ constexpr const char* kLoad = "SELECT key, typeof(key), kind, value FROM entries
 // that returned is on disk within about this time plus one sync, even through a power cut.
 constexpr auto kSyncSettle = std::chrono::milliseconds(200);
 
+#ifdef __EMSCRIPTEN__
+// The browser's file system has no shared memory for the log's index: a rollback journal there, and the
+// web services copy the file to IndexedDB after each write (SetOnSaved).
+constexpr const char* kJournalMode = "delete";
+constexpr const char* kJournalName = "a rollback journal";
+#else
+constexpr const char* kJournalMode = "wal";
+constexpr const char* kJournalName = "write-ahead logging";
+#endif
+
 // Row messages past this many are counted, not listed: a file full of bad rows must not flood the log.
 constexpr int kListedBadRows = 10;
 
@@ -256,10 +266,10 @@ sqlite3* TryOpen(const std::string& path, EntryMap& entries, const ServiceLog& s
     sqlite3_busy_handler(db, BusyWait, nullptr);
 
     if (!CheckPages(db, fail)) return giveUp();
-    auto mode = QueryText(db, "PRAGMA journal_mode=WAL", fail);
+    auto mode = QueryText(db, (std::string("PRAGMA journal_mode=") + kJournalMode).c_str(), fail);
     if (!mode) return giveUp();
-    if (*mode != "wal") {
-        fail.why = "cannot use write-ahead logging (journal mode " + *mode + ")";
+    if (*mode != kJournalMode) {
+        fail.why = std::string("cannot use ") + kJournalName + " (journal mode " + *mode + ")";
         return giveUp();
     }
     // NORMAL: a commit reaches the log with no disk sync, which survives a killed process; the sync
@@ -523,6 +533,7 @@ struct KeyStore::Impl {
     EntryMap entries;                            // every value, so reads never touch the disk
     std::set<std::string, std::less<>> unsaved;  // keys whose last write did not reach the file
     bool failing = false;
+    std::function<void()> onSaved;
 
     ~Impl() {
         syncer.reset();
@@ -579,6 +590,7 @@ struct KeyStore::Impl {
             unsaved.clear();
             failing = false;
             if (syncer) syncer->Poke();
+            if (onSaved) onSaved();
         } else if (!failing) {
             failing = true;
             Say("key store " + path + ": could not save (" + ErrorOf(db, rc) +
@@ -747,6 +759,10 @@ std::vector<KeyEntry> KeyStore::Entries() const {
     out.reserve(impl_->entries.size());
     for (const auto& [key, entry] : impl_->entries) out.push_back(entry);
     return out;
+}
+
+void KeyStore::SetOnSaved(std::function<void()> saved) {
+    impl_->onSaved = std::move(saved);
 }
 
 bool KeyStore::persistent() const {

@@ -60,6 +60,10 @@ class KeyStore {
     /// Every entry, ordered by key bytes (the driver's `dump`).
     std::vector<KeyEntry> Entries() const;
 
+    /// Called after every write that reached the file (the browser copies the file to IndexedDB then);
+    /// never for a store in memory.
+    void SetOnSaved(std::function<void()> saved);
+
     /// True when writes reach a file; false for InMemory() and after falling back to memory.
     bool persistent() const;
     /// The file in use; empty when in memory.

@@ -10,9 +10,6 @@ namespace cc {
 
 // Every entry remembers the frame it was made in and runs at the earliest in the next one, so a wait
 // of 0 means "next frame" and nothing started during phase 5 runs twice in one frame.
-namespace {
-constexpr std::uint64_t kNoFrame = ~std::uint64_t{0};
-}
 
 Scheduler::~Scheduler() {
     for (Running* r : sequences_) {

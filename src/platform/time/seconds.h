@@ -2,6 +2,7 @@
 // Time as whole ticks of 1/60000 s, so every duration the game uses (1/60 s frames, 0.02 s fixed steps,
 // 0.022 s, 0.001 s) is an exact count and waits never slip a frame through float rounding.
 #include <cmath>
+#include <compare>
 #include <cstdint>
 
 namespace cc {

@@ -186,6 +186,26 @@ TEST_F(KeyStoreFile, AnErasedKeyStaysGoneAfterReopeningAndOthersStay) {
     EXPECT_TRUE(messages.empty()) << AllMessages();
 }
 
+// The browser copies the store's file to IndexedDB when told a write is saved: by then the file must
+// hold it, and a store in memory has nothing to copy.
+TEST_F(KeyStoreFile, OnSavedComesAfterEachWriteHasReachedTheFile) {
+    KeyStore store = Open();
+    std::vector<std::string> seen;
+    store.SetOnSaved(
+        [&] { seen.push_back(RawQuery(path, "SELECT group_concat(key || '=' || value) FROM entries")); });
+    store.SetInt("Coins", 10);
+    store.SetFloat("Volume", 0.5f);
+    store.Erase("Coins");
+    store.Erase("Absent");  // nothing written, nothing to copy
+    EXPECT_EQ(seen, (std::vector<std::string>{"Coins=10", "Coins=10,Volume=0.5", "Volume=0.5"}));
+
+    KeyStore memory = KeyStore::InMemory();
+    int calls = 0;
+    memory.SetOnSaved([&] { ++calls; });
+    memory.SetInt("Coins", 1);
+    EXPECT_EQ(calls, 0);
+}
+
 TEST_F(KeyStoreFile, ValuesAndAwkwardKeysSurviveReopening) {
     const std::vector<std::string> keys = {"TotalCoins",      "'; DROP TABLE entries; --",
                                            "with \"quotes\"", std::string("nul\0inside", 10),
