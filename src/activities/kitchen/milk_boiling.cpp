@@ -50,7 +50,6 @@ constexpr cc::Vec3 kPanOnStove{-322, -53, 0};
 constexpr cc::Vec3 kCartonPours{-140, 56, 0};
 constexpr cc::Vec3 kPanPours{-71, 61, 0};
 constexpr cc::Vec3 kStrawIn{-0.2f, 0.93f, 0};
-constexpr cc::Vec3 kGlassAway{627, -31, 0};
 constexpr cc::Vec3 kCartonBox{100, 160, 1};
 constexpr cc::Vec3 kGlassBox{1.28f, 4, 1};
 constexpr float kBoilSeconds = 3.0f;

@@ -86,8 +86,6 @@ constexpr cc::Vec3 kSoupBowlGone{2816, -71, 0};
 constexpr cc::Vec3 kBowlSpoonIn{376, -25, 0};
 constexpr cc::Vec3 kBowlSpoonGone{1577, -46, 0};
 constexpr cc::Vec3 kPanPours{-190, 20, 0};
-/// Where the serving spoon is held to the mouth: from the object "chair".
-constexpr cc::Vec3 kMouthFromChair{135, 330, 0};
 /// The stirring spoon stays inside the pan (world units).
 const kit::DragBounds kInsidePan{"Spoon", -4.01f, -2.51f, -0.22f, 0.179f};
 // Touch boxes, in the objects' own units.
