@@ -11,7 +11,8 @@ play_pkgs=(build-essential cmake ninja-build pkg-config
   libepoxy-dev zlib1g-dev libegl1 libgles2 libegl-mesa0 libgl1-mesa-dri librsvg2-dev xxd
   libgtest-dev libgmock-dev libbenchmark-dev libbox2d-dev libtweeny-dev
   fonts-noto-color-emoji fonts-comic-neue)
-test_pkgs=(xvfb xauth clang-format clang libclang-rt-14-dev)  # clang and its libFuzzer: tools/fuzz.sh
+test_pkgs=(xvfb xauth clang-format clang libclang-rt-14-dev  # clang and its libFuzzer: tools/fuzz.sh
+  ccache)  # objects kept between clones, so CI compiles only what changed
 
 # The browser build: emscripten, the tools that unpack and configure Debian's source packages (tcl makes
 # SQLite's single-file source), python for the packer and the test's server, and chromium to test in.
