@@ -17,10 +17,6 @@ constexpr const char* kHub = "SelectionScene";
 // A tap on a lock buys at once; the click plays before anything else.
 constexpr LockRules kShop{.style = PurchaseStyle::Direct, .soundFirst = true};
 
-cc::Object* At(const std::vector<cc::ObjectRef>& list, int i) {
-    return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(i)].get() : nullptr;
-}
-
 void SetImage(cc::Object* o, bool on) {
     if (o && o->image) o->image->enabled = on;
 }

@@ -82,6 +82,10 @@ void SetActive(const cc::ObjectRef& o, bool on) {
     if (cc::Object* obj = o.get()) obj->SetActive(on);
 }
 
+cc::Object* At(const std::vector<cc::ObjectRef>& list, int i) {
+    return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(i)].get() : nullptr;
+}
+
 void Tint(cc::Object* o, cc::Color c) {
     if (!o) return;
     if (o->sprite) o->sprite->color = c;

@@ -38,6 +38,8 @@ void SetFill(const cc::ObjectRef& bar, float amount);
 
 /// Activates or deactivates an object a field refers to; nothing when it is gone.
 void SetActive(const cc::ObjectRef& o, bool on);
+/// Entry i of a list of scene references, or nullptr outside the list or when its object is gone.
+cc::Object* At(const std::vector<cc::ObjectRef>& list, int i);
 /// Tints an object's sprite and UI image alike; nothing when it is gone.
 void Tint(cc::Object* o, cc::Color c);
 /// Tints the first active object of that name.

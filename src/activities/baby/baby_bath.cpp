@@ -103,10 +103,7 @@ cc::Motion& Motion() {
     return cc::Runtime::Current()->motion();
 }
 
-cc::Object* At(const std::vector<cc::ObjectRef>& list, int i) {
-    return i >= 0 && i < static_cast<int>(list.size()) ? list[i].get() : nullptr;
-}
-
+using kit::At;
 void SetSpriteColour(cc::Object* o, cc::Color c) {
     if (o && o->sprite) o->sprite->color = c;
 }

@@ -144,9 +144,7 @@ void SetSprite(cc::Object* o, const std::string& name) {
     else if (o->image)
         o->image->resource = name;
 }
-cc::Object* At(const std::vector<cc::ObjectRef>& list, int i) {
-    return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(i)].get() : nullptr;
-}
+using kit::At;
 std::string Numbered(const char* prefix, int i) {
     return std::string(prefix).append(std::to_string(i));
 }

@@ -156,10 +156,7 @@ cc::Motion& Motion() {
     return Rt().motion();
 }
 
-cc::Object* At(const std::vector<cc::ObjectRef>& list, int i) {
-    return i >= 0 && i < static_cast<int>(list.size()) ? list[i].get() : nullptr;
-}
-
+using kit::At;
 void SetInteractable(cc::Object* o, bool on) {
     if (o && o->button) o->button->interactable = on;
 }

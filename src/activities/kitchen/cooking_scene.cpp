@@ -104,9 +104,7 @@ cc::Runtime& Rt() {
 cc::Motion& Motion() {
     return Rt().motion();
 }
-cc::Object* At(const std::vector<cc::ObjectRef>& list, int i) {
-    return i >= 0 && i < static_cast<int>(list.size()) ? list[i].get() : nullptr;
-}
+using kit::At;
 cc::TweenBuilder Glide(cc::Object& o, cc::Vec3 to, float seconds) {
     return Motion().Move(o, to, seconds).Ease(cc::Easing::Linear);
 }

@@ -69,9 +69,7 @@ void ShapeOff(cc::Object& o) {
 void SetOrder(cc::Object& o, int order) {
     kitchen::SetOrder(&o, order);
 }
-cc::Object* At(const std::vector<cc::ObjectRef>& list, int i) {
-    return kitchen::At(list, i);
-}
+using kit::At;
 void RotateTo(const std::string& name, float z, float seconds) {
     if (cc::Object* o = Named(name)) kitchen::Turn(*o, z, seconds);
 }

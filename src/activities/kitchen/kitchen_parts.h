@@ -32,9 +32,7 @@ inline cc::Motion& Motion() {
 inline cc::Object* Named(const std::string& name) {
     return Rt().world().Find(name);
 }
-inline cc::Object* At(const std::vector<cc::ObjectRef>& list, int i) {
-    return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(i)].get() : nullptr;
-}
+using kit::At;
 inline cc::Object* ChildOf(cc::Object* o, std::size_t i) {
     return o ? o->world().Get(o->Child(i)) : nullptr;
 }

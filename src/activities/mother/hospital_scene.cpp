@@ -88,10 +88,7 @@ cc::Motion& Motion() {
     return cc::Runtime::Current()->motion();
 }
 
-cc::Object* At(const std::vector<cc::ObjectRef>& list, int i) {
-    return i >= 0 && i < static_cast<int>(list.size()) ? list[i].get() : nullptr;
-}
-
+using kit::At;
 cc::Object* ChildOf(cc::Object* o, std::size_t i) {
     return o ? o->world().Get(o->Child(i)) : nullptr;
 }

@@ -65,10 +65,7 @@ cc::Motion& Motion() {
     return cc::Runtime::Current()->motion();
 }
 
-cc::Object* At(const std::vector<cc::ObjectRef>& list, int i) {
-    return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(i)].get() : nullptr;
-}
-
+using kit::At;
 void SetColour(cc::Object* o, cc::Color c) {
     if (!o) return;
     if (o->image) o->image->color = c;
