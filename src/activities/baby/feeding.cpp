@@ -563,11 +563,7 @@ std::vector<std::string> BabyFeeding::Problems() const {
     count(FoodBtn, kGridButtons, "FoodBtn");
     count(FoodItems, kSnacks, "FoodItems");
     count(Dirt, kStains, "Dirt");
-    count(SoundsArray, 4, "SoundsArray");
-    count(TaskArray, 5, "TaskArray");
-    count(Appreciation, 5, "Appreciation");
     count(babsounds, 7, "babsounds");
-    count(TaskParticles, 4, "TaskParticles");
     for (const auto& ref : Dirt)
         if (const cc::Object* s = ref.get(); s && (s->tag != "Dirt" || !s->shape || !s->image))
             out.push_back("stain '" + s->name + "' needs the tag \"Dirt\", an image and a touch shape");

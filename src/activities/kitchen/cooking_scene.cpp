@@ -436,11 +436,7 @@ std::vector<std::string> CookingScene::Problems() const {
     atLeast(EatSlice, kSlices, "EatSlice");
     atLeast(BerrySlice, kSlices, "BerrySlice");
     atLeast(BananaSlice, kSlices, "BananaSlice");
-    atLeast(SoundsArray, 4, "SoundsArray");
-    atLeast(TaskArray, 5, "TaskArray");
-    atLeast(Appreciation, 5, "Appreciation");
     atLeast(MomExp, 3, "MomExp");
-    atLeast(TaskParticles, 6, "TaskParticles");
     // Each fruit must hold its own cut slices and masks, found by name once it is the one shown.
     for (std::size_t f = 0; f < Fruits.size(); ++f) {
         const cc::Object* fruit = Fruits[f].get();
